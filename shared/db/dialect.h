@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// Where the names of the suite's two databases live on an SQLite connection.
+struct SqliteSchemas {
+    QString buh = QStringLiteral("main");
+    QString mainDataBase = QStringLiteral("MainDataBase");
+};
+
+// Rewrites one statement of the suite's T-SQL subset into SQLite's dialect:
+//   CREATE TABLE #t -> CREATE TEMP TABLE t, #t -> t, CREATE INDEX i ON #t -> temp.i;
+//   int identity(1,1) -> INTEGER PRIMARY KEY AUTOINCREMENT;
+//   MainDataBase..t, MainDataBase.dbo.t, buh.dbo.t, TempDB..t -> schema-qualified names;
+//   dbo.f( -> f(;  IsNull( -> ifnull(;  N'..' -> '..';  DATEADD(day, -> DATEADD('day',;
+//   SET NOCOUNT / SET DATEFORMAT -> nothing (an empty result means: skip the statement).
+// String literals, comments and bracketed names are left alone.
+QString toSqlite(const QString& tsql, const SqliteSchemas& schemas = {});
+
+} // namespace db

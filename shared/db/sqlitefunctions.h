@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+
+namespace db {
+
+// Name of the server's case-insensitive collation, registered on SQLite under the same name.
+inline constexpr const char* kCollation = "SQL_Latin1_General_CP1251_CI_AS";
+
+// Registers on a SQLite connection the T-SQL functions SQLite lacks (Right, Left, Len,
+// IsNumeric, Month, Year, Day, GetDate, CONCAT, CHARINDEX, DATEADD, DATEDIFF, Unicode
+// UPPER/LOWER), the accounting database's own functions (f_CheckNumber, mrfGetKodSS,
+// GetSchetLabel, GetAUName), the collation and a Unicode, case-insensitive LIKE with
+// T-SQL's [..] classes.
+void registerSqliteFunctions(sqlite3* handle);
+void registerSqliteFunctions(const QSqlDatabase& connection);
+
+// The pure rules behind the registered functions, for reuse and tests.
+namespace tsql {
+bool isNumeric(const QString& text);
+QString checkNumber(const QString& text); // f_CheckNumber
+bool like(const QString& value, const QString& pattern, QChar escape = QChar());
+int compareCi(const QString& a, const QString& b);
+int len(const QString& text); // trailing blanks do not count
+} // namespace tsql
+
+} // namespace db
