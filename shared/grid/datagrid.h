@@ -1,0 +1,155 @@
+#pragma once
+
+#include "gridmodel.h"
+#include "gridtypes.h"
+
+#include <QList>
+#include <QWidget>
+
+class QTableView;
+
+namespace grid {
+
+class FooterBar;
+class GroupHeader;
+class GridTableView;
+class SearchPanel;
+class FindDialog;
+class GridDelegate;
+
+// The data grid of the suite's windows: a table over a GridModel (owned by the grid) with
+// titles of up to three lines and group titles ("Group|Own"), a footer row of texts and
+// sums over the rows that pass the filter, tick-box columns, row colouring, frozen leading
+// columns, a row indicator, sort markers set by title clicks, a search panel, the find
+// dialog (Ctrl+F) and export of the shown rows to .xls or .xlsx.
+//
+// A window configures it:
+//   grid->setColumns({{.field = "NSF", .title = "ЭСЧФ", .width = 150, .sortable = true,
+//                      .footer = grid::FooterKind::Text, .footerText = "  ИТОГО"}, ...});
+//   grid->model()->loadFromQuery(query);                 // or setFields + setRows
+//   grid->model()->setFilter([f](const grid::RowView& r) { return r.isNull(f); });
+//   connect(grid, &grid::DataGrid::sortMarkingChanged, this, [this] {
+//       grid->model()->setSort(grid->sortKeys()); });    // the window decides how to sort
+//   grid->setRowColor([f](const grid::RowView& r) { return r.isTrue(f) ? QColor(Qt::yellow)
+//                                                                    : QColor(); });
+//   grid->exportToFile(fileName);                        // throws spreadsheet::ExportError
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    GridModel* model() const { return m_model; }
+    // The scrolling table (for focus, key handling, tests). Its current index is the
+    // current row.
+    QTableView* view() const;
+
+    // --- Columns -----------------------------------------------------------------------
+    // Sets the columns in their order. The fields' formats go to the model; when the model
+    // has no fields yet, it gets the columns' fields (and no rows), so the titles show.
+    void setColumns(const QList<GridColumn>& columns);
+    // Columns as configured (visibility and widths as they are now), in configured order.
+    QList<GridColumn> columns() const;
+    // Fields of the shown columns in the order the user sees them (after moves).
+    QStringList visibleFields() const;
+    void setColumnVisible(const QString& field, bool visible);
+    bool isColumnVisible(const QString& field) const;
+    // Width of a column in pixels (0 when unknown).
+    int columnWidth(const QString& field) const;
+
+    // Number of leading shown columns that stay in place while the rest scrolls.
+    void setFrozenColumns(int count);
+    int frozenColumns() const { return m_frozenCount; }
+
+    void setFooterVisible(bool visible);
+    bool isFooterVisible() const;
+    // Text of the footer cell of a field as drawn ("" when the column has none).
+    QString footerText(const QString& field) const;
+    // Value of the footer cell: a number for sums, the text for texts, null for none.
+    QVariant footerValue(const QString& field) const;
+
+    // Number of text lines of the titles (1..3); 0, the default, takes 3 when any title has
+    // a group and 1 otherwise.
+    void setTitleLines(int lines);
+
+    // --- Sort markers --------------------------------------------------------------------
+    // A click on a sortable title: without Ctrl it becomes the only marked column (up the
+    // first time, turned on each further click); with Ctrl (multiple marking) it is added
+    // at the end of the marking order, or turned when already marked. Each click emits
+    // sortMarkingChanged; the grid itself never sorts.
+    QList<SortMarking> sortMarkers() const { return m_markers; }
+    // The markers as sort keys of the model's fields (markers of unknown fields left out).
+    QList<SortKey> sortKeys() const;
+    // Sets the markers without emitting sortMarkingChanged.
+    void setSortMarkers(const QList<SortMarking>& markers);
+    void clearSortMarkers() { setSortMarkers({}); }
+    void setMultiSortMarking(bool on) { m_multiSort = on; }
+
+    // --- Rows --------------------------------------------------------------------------
+    void setRowColor(GridModel::RowColor callback);
+    // Whole-row selection, and several rows at once (Ctrl/Shift) when multiSelect.
+    void setRowSelection(bool wholeRows, bool multiSelect);
+    // Source numbers of the selected rows, in shown order.
+    QList<int> selectedSourceRows() const;
+    // The current row as a source number (-1 when none) and moving to one (a filtered-out
+    // row leaves the current row as it is; returns whether it moved).
+    int currentSourceRow() const;
+    bool setCurrentSourceRow(int sourceRow);
+
+    // --- Search ----------------------------------------------------------------------------
+    void setSearchPanelVisible(bool visible);
+    bool isSearchPanelVisible() const;
+    // Finds text in the shown cells of the shown columns, starting after the current cell
+    // (or before it, backwards), wrapping round; makes the found cell current. No filtering.
+    bool findText(const QString& text, bool forward = true, bool matchCase = false,
+                  bool wholeCell = false, bool currentColumnOnly = false);
+    void showFindDialog();
+
+    // --- Export ----------------------------------------------------------------------------
+    // Writes the rows that pass the filter, in shown order, with the shown columns in the
+    // user's order: the title row, one row per record and the footer row (when the grid has
+    // footer cells). ".xlsx" gives Office Open XML, any other name the binary .xls format.
+    // Throws spreadsheet::ExportError.
+    void exportToFile(const QString& fileName) const;
+
+signals:
+    // The user changed the sort markers by a title click.
+    void sortMarkingChanged();
+    // The current row changed (source number, -1 when none).
+    void currentRowChanged(int sourceRow);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class FooterBar;
+    friend class GroupHeader;
+
+    const GridColumn* columnOfSection(int logical) const;
+    int sectionOfField(const QString& field) const;
+    void applyColumns();
+    void syncFrozen();
+    void updateFrozenGeometry();
+    void titleClicked(int logical, Qt::KeyboardModifiers modifiers);
+    void rememberCurrent();
+    void restoreCurrent();
+
+    GridModel* m_model;
+    GridTableView* m_view;
+    GridTableView* m_frozen;
+    GroupHeader* m_header;
+    GroupHeader* m_frozenHeader;
+    FooterBar* m_footer;
+    SearchPanel* m_search;
+    FindDialog* m_findDialog = nullptr;
+    GridDelegate* m_delegate;
+    QList<GridColumn> m_columns;
+    QList<SortMarking> m_markers;
+    bool m_multiSort = true;
+    int m_frozenCount = 0;
+    int m_titleLines = 0;
+    int m_rememberedRow = -1;
+};
+
+} // namespace grid

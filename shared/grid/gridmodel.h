@@ -1,0 +1,158 @@
+#pragma once
+
+#include "gridtypes.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+class QSqlQuery;
+
+namespace grid {
+
+class GridModel;
+
+// Read access to one fetched row, handed to filter predicates and row colour callbacks.
+// Look fields up once with GridModel::fieldIndex and use the index: it is the fast way.
+class RowView {
+public:
+    RowView(const GridModel& model, int sourceRow) : m_model(&model), m_row(sourceRow) {}
+    int sourceRow() const { return m_row; }
+    const QVariant& value(int field) const;
+    QVariant value(const QString& fieldName) const; // invalid for an unknown name
+    bool isNull(int field) const { return value(field).isNull(); }
+    double number(int field) const { return value(field).toDouble(); } // null gives 0
+    bool isTrue(int field) const { return value(field).toBool(); }
+
+private:
+    const GridModel* m_model;
+    int m_row;
+};
+
+// A fetched result held on the client (a static set): edits stay in it. Columns of the
+// model are the fields in the order they were loaded; rows are the fetched rows seen
+// through the filter and the sort, both applied here without copying the data.
+//
+// Source rows are numbered in the order they were fetched and keep their number across
+// filtering and sorting, so a window remembers a row by its source number.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Predicate = std::function<bool(const RowView&)>;
+    using RowColor = std::function<QColor(const RowView&)>;
+
+    // Per-field presentation, set by the grid from its columns (kept across reloads).
+    struct FieldFormat {
+        bool editable = false;
+        bool checkBox = false;
+        Qt::Alignment alignment{}; // none: by type
+        QString displayFormat;     // see GridColumn::displayFormat
+    };
+
+    explicit GridModel(QObject* parent = nullptr);
+    ~GridModel() override;
+
+    // --- Loading. Each resets the model, drops the filter and the sort. -----------------
+    // Fields by name; a type left Auto is decided from the values given later.
+    void setFields(const QStringList& names, const QList<FieldType>& types = {});
+    // Rows in field order; values are converted to the field types, nulls kept.
+    void setRows(const QList<QVariantList>& rows);
+    // Fetches every row of an executed (active) query. Fields come from its record; a type
+    // hint by field name (any case) overrides what the driver reports. Run the query with
+    // QSql::LowPrecisionDouble so that decimals arrive as numbers, or hint them as Number.
+    // Text fields whose every value is an ISO date ("YYYY-MM-DD") load as dates.
+    void loadFromQuery(QSqlQuery& query, const QHash<QString, FieldType>& typeHints = {});
+    // No rows, no fields (the grid then shows its columns empty).
+    void clear();
+
+    // --- Fields ------------------------------------------------------------------------
+    int fieldCount() const { return int(m_fields.size()); }
+    QString fieldName(int field) const;
+    int fieldIndex(const QString& name) const; // any case; -1 when unknown
+    FieldType fieldType(int field) const;
+    void setFieldFormat(const QString& fieldName, const FieldFormat& format);
+    FieldFormat fieldFormat(int field) const;
+
+    // --- Fetched rows, by source number ----------------------------------------------
+    int sourceRowCount() const { return m_rowCount; }
+    const QVariant& value(int sourceRow, int field) const;
+    // Changes a value in the set (converted to the field's type). The row keeps its place:
+    // the filter and the sort are applied again only when set again. Footer sums follow.
+    void setValue(int sourceRow, int field, const QVariant& value);
+    // Appends a row at the end of the set; it is shown when it passes the filter.
+    int appendRow(const QVariantList& values);
+
+    // --- Filter ------------------------------------------------------------------------
+    // Only rows for which the predicate is true are shown; an empty predicate shows all.
+    void setFilter(Predicate predicate);
+    void clearFilter() { setFilter({}); }
+    bool isFiltered() const { return bool(m_filter); }
+
+    // --- Sort --------------------------------------------------------------------------
+    // Rows ordered by the keys in turn; equal rows keep their fetched order. No keys: the
+    // fetched order. Nulls come first in ascending order. Texts compare without case.
+    void setSort(const QList<SortKey>& keys);
+    QList<SortKey> sortKeys() const { return m_sortKeys; }
+    // The same from a sort text such as "NamePredpr ASC, DateDoc DESC" (a field without a
+    // direction is ascending; an empty text is the fetched order). Returns false and
+    // changes nothing when the text names an unknown field.
+    bool setSortText(const QString& text);
+    // Parses a sort text against the fields; *ok is false when a field is unknown.
+    QList<SortKey> parseSortText(const QString& text, bool* ok) const;
+
+    // --- Shown rows ----------------------------------------------------------------------
+    int shownRowCount() const { return int(m_shown.size()); }
+    int sourceRow(int shownRow) const; // -1 when out of range
+    int shownRow(int sourceRow) const; // -1 when filtered out or out of range
+
+    // Sum of a field over the shown rows (nulls count as nothing); cached.
+    double sum(int field) const;
+    // The value as the grid writes it (see GridColumn::displayFormat).
+    QString displayText(int sourceRow, int field) const;
+
+    // Background of a row, asked for every cell drawn; an invalid colour means the default.
+    void setRowColor(RowColor callback);
+    QColor rowColor(int sourceRow) const;
+
+    // --- QAbstractTableModel --------------------------------------------------------------
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+signals:
+    // A value of a field changed (also through setData); sums of that field may differ.
+    void valuesChanged(int field);
+
+private:
+    struct Column;
+    void rebuildShown();
+    void resolveAutoTypes();
+    const std::vector<int>& ranks(int field) const;
+    void invalidateField(int field);
+
+    std::vector<Column> m_fields;
+    QHash<QString, int> m_fieldByName; // lower-case name
+    QHash<QString, FieldFormat> m_formats; // lower-case name
+    int m_rowCount = 0;
+    Predicate m_filter;
+    std::vector<char> m_passes; // per source row, when filtered
+    QList<SortKey> m_sortKeys;
+    std::vector<int> m_order; // sorted source rows (all of them)
+    std::vector<int> m_shown; // sorted source rows that pass the filter
+    mutable std::vector<int> m_shownOf; // source row -> shown row, built on demand
+    mutable bool m_shownOfValid = false;
+    mutable std::vector<double> m_sums;
+    mutable std::vector<char> m_sumValid;
+    RowColor m_rowColor;
+};
+
+} // namespace grid
