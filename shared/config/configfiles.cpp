@@ -17,7 +17,9 @@ QString configDir() {
     return dir;
 }
 
-QString configPath(const QString& fileName) { return configDir() + fileName; }
+QString configPath(const QString& fileName) {
+    return configDir() + fileName;
+}
 
 QString decodeLocal(const QByteArray& bytes) {
     // QStringDecoder::System is the ANSI code page on Windows and the locale's codec elsewhere.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connectionstring.h"
+#include "dialect.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -19,6 +20,9 @@ QSqlDatabase openConnection(const QString& connectionLine, const QString& connec
 QSqlDatabase openFromConfig(const QString& iniFileName, const QString& connectionName);
 
 Engine engineOf(const QSqlDatabase& connection);
+
+// Where `buh` and `MainDataBase` live on an SQLite connection opened here.
+SqliteSchemas sqliteSchemasOf(const QSqlDatabase& connection);
 
 // Closes and removes a named connection (safe when it does not exist).
 void closeConnection(const QString& connectionName);

@@ -22,7 +22,6 @@ void registerSqliteFunctions(const QSqlDatabase& connection);
 // The pure rules behind the registered functions, for reuse and tests.
 namespace tsql {
 bool isNumeric(const QString& text);
-QString checkNumber(const QString& text); // f_CheckNumber
 bool like(const QString& value, const QString& pattern, QChar escape = QChar());
 int compareCi(const QString& a, const QString& b);
 int len(const QString& text); // trailing blanks do not count

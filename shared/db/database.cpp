@@ -1,0 +1,144 @@
+#include "database.h"
+
+#include "config/configfiles.h"
+#include "dberror.h"
+#include "sqlitefunctions.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace db {
+
+namespace {
+
+// Schema names per SQLite connection; connections live on several threads.
+QMutex schemasMutex;
+QHash<QString, SqliteSchemas> schemasByConnection;
+
+QString serverMessage(const QSqlError& error) {
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    return text;
+}
+
+void requireDatabaseFile(const QString& path) {
+    // SQLite would quietly create a missing file; the suite must not.
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw DbError(QStringLiteral("Не найден файл базы данных %1").arg(path));
+    if (!info.isFile() || !info.isReadable())
+        throw DbError(QStringLiteral("Нет доступа к файлу базы данных %1").arg(path));
+}
+
+QSqlDatabase openSqlite(const ConnectionSpec& spec, const QString& name) {
+    requireDatabaseFile(spec.sqliteFile);
+    for (const QString& file : spec.sqliteAttached)
+        requireDatabaseFile(file);
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    c.setDatabaseName(spec.sqliteFile);
+    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    if (!c.open())
+        throw DbError(QStringLiteral("Не удалось открыть базу данных %1: %2")
+                          .arg(spec.sqliteFile, serverMessage(c.lastError())));
+    auto fail = [&](const QString& what, const QSqlError& e) {
+        const QString message = QStringLiteral("%1: %2").arg(what, serverMessage(e));
+        c.close();
+        throw DbError(message);
+    };
+    QSqlQuery q(c);
+    // Reading the schema is what tells a database from any other file.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        fail(QStringLiteral("Файл %1 не является базой данных").arg(spec.sqliteFile),
+             q.lastError());
+    for (auto it = spec.sqliteAttached.cbegin(); it != spec.sqliteAttached.cend(); ++it) {
+        QSqlQuery attach(c);
+        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(it.key()));
+        attach.addBindValue(it.value());
+        if (!attach.exec())
+            fail(QStringLiteral("Не удалось подключить базу %1").arg(it.value()),
+                 attach.lastError());
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(it.key())))
+            fail(QStringLiteral("Файл %1 не является базой данных").arg(it.value()), q.lastError());
+    }
+    q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    q.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    SqliteSchemas schemas;
+    if (spec.sqliteAttached.contains(QStringLiteral("buh"))) {
+        schemas.buh = QStringLiteral("buh");
+        schemas.mainDataBase = QStringLiteral("main");
+    }
+    {
+        QMutexLocker lock(&schemasMutex);
+        schemasByConnection.insert(name, schemas);
+    }
+    try {
+        registerSqliteFunctions(c);
+    } catch (...) {
+        c.close();
+        throw;
+    }
+    return c;
+}
+
+QSqlDatabase openOdbc(const ConnectionSpec& spec, const QString& name) {
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+        throw DbError(QStringLiteral("Не установлен драйвер ODBC для Qt (QODBC)"));
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+    c.setDatabaseName(spec.odbcConnectionString);
+    c.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30"));
+    if (!c.open())
+        throw DbError(QStringLiteral("Не удалось подключиться к серверу: %1")
+                          .arg(serverMessage(c.lastError())));
+    return c;
+}
+
+} // namespace
+
+QSqlDatabase openConnection(const QString& connectionLine, const QString& connectionName,
+                            const QString& baseDir) {
+    const ConnectionSpec spec = translateConnectionString(connectionLine, baseDir);
+    closeConnection(connectionName);
+    try {
+        return spec.engine == Engine::Sqlite ? openSqlite(spec, connectionName)
+                                             : openOdbc(spec, connectionName);
+    } catch (...) {
+        closeConnection(connectionName);
+        throw;
+    }
+}
+
+QSqlDatabase openFromConfig(const QString& iniFileName, const QString& connectionName) {
+    const QString line = config::readLine(iniFileName, 1);
+    return openConnection(line, connectionName, config::configDir());
+}
+
+Engine engineOf(const QSqlDatabase& connection) {
+    return connection.driverName() == QLatin1String("QSQLITE") ? Engine::Sqlite : Engine::SqlServer;
+}
+
+SqliteSchemas sqliteSchemasOf(const QSqlDatabase& connection) {
+    QMutexLocker lock(&schemasMutex);
+    return schemasByConnection.value(connection.connectionName());
+}
+
+void closeConnection(const QString& connectionName) {
+    {
+        QMutexLocker lock(&schemasMutex);
+        schemasByConnection.remove(connectionName);
+    }
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase c = QSqlDatabase::database(connectionName, false);
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+} // namespace db

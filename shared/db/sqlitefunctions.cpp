@@ -1,0 +1,459 @@
+#include "sqlitefunctions.h"
+
+#include "dberror.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QVariant>
+#include <sqlite3.h>
+
+#ifdef HAVE_ACCOUNTING_FUNCTIONS
+#include "accountingfunctions.h"
+#endif
+
+namespace db {
+
+namespace tsql {
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r') || c == QLatin1Char('\v') || c == QLatin1Char('\f');
+}
+
+bool isCurrency(QChar c) {
+    return c.category() == QChar::Symbol_Currency || c == QLatin1Char('\\');
+}
+
+bool isSign(QChar c) {
+    return c == QLatin1Char('+') || c == QLatin1Char('-');
+}
+
+// The server's money conversion: a currency symbol and a sign in either order, digits with
+// thousands commas anywhere, one decimal point. It accepts a lone sign, symbol or point.
+bool convertsToMoney(const QString& s) {
+    int i = 0;
+    const int n = s.size();
+    bool sign = false, currency = false;
+    for (int k = 0; k < 2 && i < n; ++k) {
+        if (!sign && isSign(s[i])) {
+            sign = true;
+            ++i;
+        } else if (!currency && isCurrency(s[i])) {
+            currency = true;
+            ++i;
+        }
+    }
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = s[i];
+        if (c.isDigit() && c.unicode() < 128)
+            continue;
+        if (c == QLatin1Char(',') && !point)
+            continue;
+        if (c == QLatin1Char('.') && !point) {
+            point = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// The server's float conversion: sign, digits with an optional point, an optional exponent.
+bool convertsToFloat(const QString& s) {
+    static const QRegularExpression re(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return re.match(s).hasMatch();
+}
+
+QString trimBlanks(const QString& text) {
+    int from = 0, to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+} // namespace
+
+bool isNumeric(const QString& text) {
+    const QString s = trimBlanks(text);
+    if (s.isEmpty())
+        return false;
+    return convertsToMoney(s) || convertsToFloat(s);
+}
+
+int len(const QString& text) {
+    int n = text.size();
+    while (n > 0 && text[n - 1] == QLatin1Char(' '))
+        --n;
+    return n;
+}
+
+int compareCi(const QString& a, const QString& b) {
+    // Trailing blanks do not count in the server's comparisons.
+    return QStringView(a).left(len(a)).compare(QStringView(b).left(len(b)), Qt::CaseInsensitive);
+}
+
+namespace {
+
+bool sameCi(QChar a, QChar b) {
+    return a == b || QString(a).compare(QString(b), Qt::CaseInsensitive) == 0;
+}
+
+// A [..] class starting at pattern[p] (just after '['); sets `end` to the index after ']'.
+bool matchClass(const QString& pattern, int p, QChar c, int& end) {
+    bool negate = false;
+    if (p < pattern.size() && pattern[p] == QLatin1Char('^')) {
+        negate = true;
+        ++p;
+    }
+    bool hit = false;
+    bool first = true;
+    while (p < pattern.size() && (first || pattern[p] != QLatin1Char(']'))) {
+        first = false;
+        const QChar lo = pattern[p];
+        if (p + 2 < pattern.size() && pattern[p + 1] == QLatin1Char('-') &&
+            pattern[p + 2] != QLatin1Char(']')) {
+            const QChar hi = pattern[p + 2];
+            const QChar lc = c.toLower();
+            const QChar uc = c.toUpper();
+            if ((lc >= lo.toLower() && lc <= hi.toLower()) ||
+                (uc >= lo.toUpper() && uc <= hi.toUpper()))
+                hit = true;
+            p += 3;
+        } else {
+            if (sameCi(lo, c))
+                hit = true;
+            ++p;
+        }
+    }
+    end = p < pattern.size() ? p + 1 : -1;
+    return hit != negate;
+}
+
+bool likeAt(const QString& v, int i, const QString& p, int j, QChar escape) {
+    while (j < p.size()) {
+        const QChar pc = p[j];
+        if (!escape.isNull() && pc == escape && j + 1 < p.size()) {
+            if (i >= v.size() || !sameCi(v[i], p[j + 1]))
+                return false;
+            ++i;
+            j += 2;
+            continue;
+        }
+        if (pc == QLatin1Char('%')) {
+            while (j < p.size() && p[j] == QLatin1Char('%'))
+                ++j;
+            if (j == p.size())
+                return true;
+            for (int k = i; k <= v.size(); ++k)
+                if (likeAt(v, k, p, j, escape))
+                    return true;
+            return false;
+        }
+        if (i >= v.size())
+            return false;
+        if (pc == QLatin1Char('_')) {
+            ++i;
+            ++j;
+            continue;
+        }
+        if (pc == QLatin1Char('[')) {
+            int end = -1;
+            const bool hit = matchClass(p, j + 1, v[i], end);
+            if (end < 0) { // an unclosed bracket is a plain character
+                if (v[i] != pc)
+                    return false;
+                ++i;
+                ++j;
+                continue;
+            }
+            if (!hit)
+                return false;
+            ++i;
+            j = end;
+            continue;
+        }
+        if (!sameCi(v[i], pc))
+            return false;
+        ++i;
+        ++j;
+    }
+    return i == v.size();
+}
+
+} // namespace
+
+bool like(const QString& value, const QString& pattern, QChar escape) {
+    return likeAt(value, 0, pattern, 0, escape);
+}
+
+} // namespace tsql
+
+namespace {
+
+QString textArg(sqlite3_value* v) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(bytes, sqlite3_value_bytes(v));
+}
+
+bool isNull(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+void resultText(sqlite3_context* ctx, const QString& s) {
+    const QByteArray utf8 = s.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context* ctx, const QString& s) {
+    const QByteArray utf8 = s.toUtf8();
+    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+}
+
+// Dates are ISO-8601 text here: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS[.fff]".
+bool parseDate(sqlite3_value* v, QDateTime& out, bool& hasTime) {
+    const QString s = textArg(v).trimmed();
+    hasTime = s.size() > 10;
+    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        return false;
+    QTime t(0, 0);
+    if (hasTime) {
+        QString time = s.mid(11);
+        t = QTime::fromString(time.left(8), QStringLiteral("HH:mm:ss"));
+        if (!t.isValid())
+            t = QTime::fromString(time.left(5), QStringLiteral("HH:mm"));
+        if (!t.isValid())
+            return false;
+    }
+    out = QDateTime(d, t);
+    return true;
+}
+
+QString formatDate(const QDateTime& dt, bool withTime) {
+    return withTime ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                    : dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void fnLeftRight(sqlite3_context* ctx, int, sqlite3_value** argv, bool right) {
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        return resultError(ctx,
+                           QStringLiteral("Invalid length parameter passed to the %1 function.")
+                               .arg(right ? QStringLiteral("right") : QStringLiteral("left")));
+    const QString s = textArg(argv[0]);
+    resultText(ctx, right ? s.right(n) : s.left(n));
+}
+
+void fnLeft(sqlite3_context* c, int n, sqlite3_value** a) {
+    fnLeftRight(c, n, a, false);
+}
+void fnRight(sqlite3_context* c, int n, sqlite3_value** a) {
+    fnLeftRight(c, n, a, true);
+}
+
+void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, tsql::len(textArg(argv[0])));
+}
+
+void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_result_int(ctx, 1);
+    if (type == SQLITE_NULL)
+        return sqlite3_result_int(ctx, 0);
+    sqlite3_result_int(ctx, tsql::isNumeric(textArg(argv[0])) ? 1 : 0);
+}
+
+template <int Part> void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    QDateTime dt;
+    bool hasTime = false;
+    if (!parseDate(argv[0], dt, hasTime))
+        return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or "
+                                               "time from character string."));
+    const QDate d = dt.date();
+    sqlite3_result_int(ctx, Part == 0 ? d.year() : Part == 1 ? d.month() : d.day());
+}
+
+void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
+    resultText(ctx, formatDate(QDateTime::currentDateTime(), true));
+}
+
+void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    QString out;
+    for (int i = 0; i < argc; ++i)
+        if (!isNull(argv[i]))
+            out += textArg(argv[i]);
+    resultText(ctx, out);
+}
+
+void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    const QString needle = textArg(argv[0]);
+    const QString hay = textArg(argv[1]);
+    qint64 start = argc > 2 && !isNull(argv[2]) ? sqlite3_value_int64(argv[2]) : 1;
+    if (start < 1)
+        start = 1;
+    if (needle.isEmpty())
+        return sqlite3_result_int(ctx, 0);
+    const qsizetype at = hay.indexOf(needle, start - 1, Qt::CaseInsensitive);
+    sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
+}
+
+void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1]) || sqlite3_value_int64(argv[1]) < 0)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).repeated(sqlite3_value_int64(argv[1])));
+}
+
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).toUpper());
+}
+
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).toLower());
+}
+
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    // SQLite calls like(pattern, value[, escape]).
+    if (isNull(argv[0]) || isNull(argv[1]) || (argc > 2 && isNull(argv[2])))
+        return sqlite3_result_null(ctx);
+    QChar escape;
+    if (argc > 2) {
+        const QString e = textArg(argv[2]);
+        if (e.size() != 1)
+            return resultError(ctx, QStringLiteral("ESCAPE expression must be a single character"));
+        escape = e[0];
+    }
+    sqlite3_result_int(ctx, tsql::like(textArg(argv[1]), textArg(argv[0]), escape) ? 1 : 0);
+}
+
+QString datePartName(sqlite3_value* v) {
+    return textArg(v).trimmed().toLower();
+}
+
+void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[1]) || isNull(argv[2]))
+        return sqlite3_result_null(ctx);
+    QDateTime dt;
+    bool hasTime = false;
+    if (!parseDate(argv[2], dt, hasTime))
+        return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or "
+                                               "time from character string."));
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    const QString part = datePartName(argv[0]);
+    if (part == QLatin1String("day") || part == QLatin1String("dd") || part == QLatin1String("d"))
+        dt = dt.addDays(n);
+    else if (part == QLatin1String("month") || part == QLatin1String("mm") ||
+             part == QLatin1String("m"))
+        dt = dt.addMonths(int(n));
+    else if (part == QLatin1String("year") || part == QLatin1String("yy") ||
+             part == QLatin1String("yyyy"))
+        dt = dt.addYears(int(n));
+    else if (part == QLatin1String("hour") || part == QLatin1String("hh"))
+        dt = dt.addSecs(n * 3600), hasTime = true;
+    else if (part == QLatin1String("minute") || part == QLatin1String("mi") ||
+             part == QLatin1String("n"))
+        dt = dt.addSecs(n * 60), hasTime = true;
+    else if (part == QLatin1String("second") || part == QLatin1String("ss") ||
+             part == QLatin1String("s"))
+        dt = dt.addSecs(n), hasTime = true;
+    else
+        return resultError(ctx, QStringLiteral("Unknown date part: %1").arg(part));
+    resultText(ctx, formatDate(dt, hasTime));
+}
+
+void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[1]) || isNull(argv[2]))
+        return sqlite3_result_null(ctx);
+    QDateTime a, b;
+    bool ta = false, tb = false;
+    if (!parseDate(argv[1], a, ta) || !parseDate(argv[2], b, tb))
+        return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or "
+                                               "time from character string."));
+    const QString part = datePartName(argv[0]);
+    // The server counts crossed boundaries, not whole elapsed units.
+    qint64 r = 0;
+    if (part == QLatin1String("day") || part == QLatin1String("dd") || part == QLatin1String("d"))
+        r = a.date().daysTo(b.date());
+    else if (part == QLatin1String("month") || part == QLatin1String("mm") ||
+             part == QLatin1String("m"))
+        r = (b.date().year() - a.date().year()) * 12 + b.date().month() - a.date().month();
+    else if (part == QLatin1String("year") || part == QLatin1String("yy") ||
+             part == QLatin1String("yyyy"))
+        r = b.date().year() - a.date().year();
+    else
+        return resultError(ctx, QStringLiteral("Unknown date part: %1").arg(part));
+    sqlite3_result_int64(ctx, r);
+}
+
+int collateCi(void*, int la, const void* a, int lb, const void* b) {
+    return tsql::compareCi(QString::fromUtf8(static_cast<const char*>(a), la),
+                           QString::fromUtf8(static_cast<const char*>(b), lb));
+}
+
+void add(sqlite3* h, const char* name, int argc, void (*fn)(sqlite3_context*, int, sqlite3_value**),
+         bool deterministic = true) {
+    const int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
+    if (sqlite3_create_function(h, name, argc, flags, nullptr, fn, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QStringLiteral("Не удалось зарегистрировать функцию %1: %2")
+                          .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(h))));
+}
+
+} // namespace
+
+void registerSqliteFunctions(sqlite3* h) {
+    add(h, "t_left", 2, fnLeft);
+    add(h, "t_right", 2, fnRight);
+    add(h, "len", 1, fnLen);
+    add(h, "isnumeric", 1, fnIsNumeric);
+    add(h, "year", 1, fnDatePart<0>);
+    add(h, "month", 1, fnDatePart<1>);
+    add(h, "day", 1, fnDatePart<2>);
+    add(h, "getdate", 0, fnGetDate, false);
+    add(h, "concat", -1, fnConcat);
+    add(h, "charindex", 2, fnCharIndex);
+    add(h, "charindex", 3, fnCharIndex);
+    add(h, "replicate", 2, fnReplicate);
+    add(h, "upper", 1, fnUpper);
+    add(h, "lower", 1, fnLower);
+    add(h, "like", 2, fnLike);
+    add(h, "like", 3, fnLike);
+    add(h, "dateadd", 3, fnDateAdd);
+    add(h, "datediff", 3, fnDateDiff);
+    if (sqlite3_create_collation(h, kCollation, SQLITE_UTF8, nullptr, collateCi) != SQLITE_OK)
+        throw DbError(QStringLiteral("Не удалось зарегистрировать сравнение строк"));
+#ifdef HAVE_ACCOUNTING_FUNCTIONS
+    registerAccountingFunctions(h);
+#endif
+}
+
+void registerSqliteFunctions(const QSqlDatabase& connection) {
+    const QVariant v = connection.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("Подключение не является базой SQLite"));
+    auto* handle = *static_cast<sqlite3* const*>(v.data());
+    if (!handle)
+        throw DbError(QStringLiteral("Подключение к базе SQLite не открыто"));
+    registerSqliteFunctions(handle);
+}
+
+} // namespace db

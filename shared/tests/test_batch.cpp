@@ -1,0 +1,137 @@
+#include "db/batch.h"
+#include "db/database.h"
+#include "db/dberror.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Batches of the T-SQL subset on the embedded database.
+class TestBatch : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QSqlDatabase c_;
+
+    int count(const QString& table) {
+        QSqlQuery q = db::exec(c_, QStringLiteral("SELECT count(*) FROM ") + table);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+private slots:
+    void init() {
+        for (const QString& f : {QStringLiteral("buh.sqlite"), QStringLiteral("mdb.sqlite")}) {
+            QSqlDatabase seed =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
+            seed.setDatabaseName(dir_.filePath(f));
+            QVERIFY(seed.open());
+            QSqlQuery q(seed);
+            q.exec(QStringLiteral("DROP TABLE IF EXISTS docs"));
+            q.exec(QStringLiteral("CREATE TABLE docs (IdDoc int primary key, NDoc varchar(30), "
+                                  "DateDoc datetime, Summ decimal(18,2), sv int)"));
+            seed.close();
+            seed = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+        }
+        c_ = db::openConnection(
+            QStringLiteral("Provider=SQLite;Data Source=buh.sqlite;MainDataBase=mdb.sqlite"),
+            QStringLiteral("batch"), dir_.path());
+    }
+    void cleanup() {
+        c_ = QSqlDatabase();
+        db::closeConnection(QStringLiteral("batch"));
+    }
+
+    void splitsOnSemicolonsOutsideText() {
+        const QStringList s = db::Batch::split(
+            QStringLiteral("-- the documents\nSELECT 'a;b' ; -- trailing; comment\n/* x; y */ "
+                           "SELECT [c;d];\n\n-- only a comment;\n"));
+        QCOMPARE(s.size(), 2);
+        QCOMPARE(s[0], QStringLiteral("-- the documents\nSELECT 'a;b'"));
+        QVERIFY(s[1].endsWith(QStringLiteral("SELECT [c;d]")));
+    }
+
+    void findsParameterNames() {
+        QCOMPARE(db::parameterNames(QStringLiteral(
+                     "select :a, ':no', [x:y], b::int, :b -- :c\n where d=:a and e=:Date1")),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Date1")}));
+    }
+
+    void runsInOrderWithVariablesAndDates() {
+        const db::Batch batch(QStringLiteral(
+            "SET DATEFORMAT DMY;\n"
+            "CREATE TABLE #w (Id int identity(1,1), NDoc varchar(30), DateDoc datetime);\n"
+            "INSERT INTO docs (IdDoc, NDoc, DateDoc, Summ, sv) VALUES (1, N'00123', :D1, 10.5, "
+            "0);\n"
+            "INSERT INTO docs (IdDoc, NDoc, DateDoc, Summ, sv) VALUES (2, '7', :D2, 1, 0);\n"
+            "-- the newest document\n-- into :LastId\n"
+            "SELECT max(IdDoc) FROM docs WHERE DateDoc BETWEEN :D1 AND :D2;\n"
+            "INSERT INTO #w (NDoc, DateDoc) SELECT NDoc, DateDoc FROM docs WHERE IdDoc = :LastId;\n"
+            "SELECT Id, NDoc, DateDoc FROM #w"));
+        QVariantMap p{{QStringLiteral("D1"), QDate(2026, 12, 1)},
+                      {QStringLiteral("D2"), QDateTime(QDate(2026, 12, 12), QTime(15, 30))}};
+        QSqlQuery q = batch.runAndSelect(c_, p);
+        QCOMPARE(p.value(QStringLiteral("LastId")).toInt(), 2);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("7"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("2026-12-12 15:30:00"));
+        QVERIFY(!q.next());
+    }
+
+    void variableOfAnEmptyResultIsNull() {
+        QVariantMap p;
+        db::Batch(QStringLiteral("-- into :X\nSELECT IdDoc FROM docs WHERE 1=0")).run(c_, p);
+        QVERIFY(p.contains(QStringLiteral("X")));
+        QVERIFY(p.value(QStringLiteral("X")).isNull());
+    }
+
+    void failingStatementStopsTheBatchAndKeepsEarlierWork() {
+        const db::Batch batch(QStringLiteral("INSERT INTO docs (IdDoc, NDoc) VALUES (1, 'a');\n"
+                                             "INSERT INTO no_such_table VALUES (1);\n"
+                                             "INSERT INTO docs (IdDoc, NDoc) VALUES (2, 'b')"));
+        int reached = 0;
+        QVariantMap p;
+        try {
+            batch.run(c_, p, [&](int done, int) { reached = done; });
+            QFAIL("no error");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("no_such_table")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(reached, 1);
+        QCOMPARE(count(QStringLiteral("docs")), 1);
+    }
+
+    void missingParameterIsAnError() {
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, db::exec(c_, QStringLiteral("SELECT * FROM docs WHERE IdDoc = :Id")));
+    }
+
+    void temporaryTablesLiveOnTheConnection() {
+        db::exec(c_, QStringLiteral("CREATE TABLE #tbSver1 (IdDoc int)"));
+        db::exec(c_, QStringLiteral("CREATE INDEX ix_s1 ON #tbSver1 (IdDoc)"));
+        db::exec(c_, QStringLiteral("INSERT INTO #tbSver1 VALUES (5)"));
+        QCOMPARE(count(QStringLiteral("#tbSver1")), 1);
+        db::exec(c_, QStringLiteral("DROP TABLE IF EXISTS #tbSver1"));
+        db::exec(c_, QStringLiteral("DROP TABLE IF EXISTS #tbSver1"));
+    }
+
+    void transactionRollsBackUnlessCommitted() {
+        {
+            db::Transaction t(c_);
+            db::exec(c_, QStringLiteral("INSERT INTO docs (IdDoc) VALUES (1)"));
+        }
+        QCOMPARE(count(QStringLiteral("docs")), 0);
+        {
+            db::Transaction t(c_);
+            db::exec(c_, QStringLiteral("INSERT INTO MainDataBase..docs (IdDoc) VALUES (1)"));
+            t.commit();
+        }
+        QCOMPARE(count(QStringLiteral("MainDataBase.dbo.docs")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatch)
+#include "test_batch.moc"

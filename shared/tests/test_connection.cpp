@@ -1,0 +1,162 @@
+#include "db/connectionstring.h"
+#include "db/database.h"
+#include "db/dberror.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using db::DbError;
+
+class TestConnection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void translatesSqlServerLines_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("odbc");
+        QTest::newRow("sql login")
+            << QStringLiteral(
+                   "Provider=SQLOLEDB.1;Password=s3cr;Persist Security Info=True;User ID=buhuser;"
+                   "Initial Catalog=buh;Data Source=SRV\\BUH")
+            << QStringLiteral("DRIVER={FreeTDS};SERVER=SRV\\BUH;DATABASE=buh;"
+                              "UID=buhuser;PWD=s3cr;");
+        QTest::newRow("quoted password with semicolon")
+            << QStringLiteral("Provider=SQLOLEDB.1;Password=\"a;b}\";User ID=u;Initial "
+                              "Catalog=buh;Data Source=srv")
+            << QStringLiteral("DRIVER={FreeTDS};SERVER=srv;DATABASE=buh;UID=u;PWD={a;b}}};");
+        QTest::newRow("windows login")
+            << QStringLiteral("Provider=SQLNCLI11;Integrated Security=SSPI;Initial "
+                              "Catalog=buh;Data Source=srv,1433")
+            << QStringLiteral("DRIVER={FreeTDS};SERVER=srv;PORT=1433;"
+                              "DATABASE=buh;Trusted_Connection=Yes;");
+        QTest::newRow("provider case and successor")
+            << QStringLiteral("provider=msoledbsql;data source=srv;initial catalog=buh;user id=u")
+            << QStringLiteral("DRIVER={FreeTDS};SERVER=srv;DATABASE=buh;UID=u;");
+    }
+    void translatesSqlServerLines() {
+        QFETCH(QString, line);
+        QFETCH(QString, odbc);
+        const db::ConnectionSpec spec =
+            db::translateConnectionString(line, QStringLiteral("/cfg"), QStringLiteral("FreeTDS"));
+        QCOMPARE(spec.engine, db::Engine::SqlServer);
+        QCOMPARE(spec.odbcConnectionString, odbc);
+    }
+
+    void configuredDriverIsUsed() {
+        const auto spec = db::translateConnectionString(
+            QStringLiteral("Provider=SQLOLEDB.1;Data Source=s;Initial Catalog=buh"), QString(),
+            QStringLiteral("ODBC Driver 18 for SQL Server"));
+        QVERIFY(spec.odbcConnectionString.startsWith(
+            QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};")));
+    }
+
+    void translatesSqliteLines() {
+        const auto spec = db::translateConnectionString(
+            QStringLiteral("Provider=SQLite;Data Source=buh.sqlite;MainDataBase=/abs/main.sqlite"),
+            QStringLiteral("/cfg/dir"));
+        QCOMPARE(spec.engine, db::Engine::Sqlite);
+        QCOMPARE(spec.sqliteFile, QStringLiteral("/cfg/dir/buh.sqlite"));
+        QCOMPARE(spec.sqliteAttached.value(QStringLiteral("MainDataBase")),
+                 QStringLiteral("/abs/main.sqlite"));
+        QCOMPARE(spec.defaultDatabase, QStringLiteral("buh"));
+    }
+
+    void refusesBadLines_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QString() << QStringLiteral("пуста");
+        QTest::newRow("blanks") << QStringLiteral("   ") << QStringLiteral("пуста");
+        QTest::newRow("unknown provider")
+            << QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb")
+            << QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+        QTest::newRow("no provider")
+            << QStringLiteral("Data Source=x") << QStringLiteral("Provider");
+        QTest::newRow("sqlite without file")
+            << QStringLiteral("Provider=SQLite") << QStringLiteral("Data Source");
+        QTest::newRow("server without host")
+            << QStringLiteral("Provider=SQLOLEDB.1;Password=pw123") << QStringLiteral("сервер");
+    }
+    void refusesBadLines() {
+        QFETCH(QString, line);
+        QFETCH(QString, message);
+        try {
+            db::translateConnectionString(line, QString());
+            QFAIL("accepted");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+            QVERIFY(!e.message().contains(QStringLiteral("pw123")));
+        }
+    }
+
+    void masksPasswords() {
+        const QString masked = db::maskPassword(
+            QStringLiteral("Provider=SQLOLEDB.1;Password=abc;User ID=u;PWD=\"x;y\";Data Source=s"));
+        QVERIFY(!masked.contains(QStringLiteral("abc")));
+        QVERIFY(!masked.contains(QStringLiteral("x;y")));
+        QVERIFY(masked.contains(QStringLiteral("User ID=u")));
+    }
+
+    void opensSqliteWithAttachedDatabase() {
+        QTemporaryDir dir;
+        {
+            QSqlDatabase seed =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
+            for (const QString& file :
+                 {QStringLiteral("buh.sqlite"), QStringLiteral("mdb.sqlite")}) {
+                seed.setDatabaseName(dir.filePath(file));
+                QVERIFY(seed.open());
+                QSqlQuery(seed).exec(QStringLiteral("CREATE TABLE t_%1 (x int)").arg(file.left(3)));
+                seed.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+        QSqlDatabase c = db::openConnection(
+            QStringLiteral("Provider=SQLite;Data Source=buh.sqlite;MainDataBase=mdb.sqlite"),
+            QStringLiteral("t"), dir.path());
+        QSqlQuery q(c);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM MainDataBase.t_mdb")));
+        QVERIFY(q.exec(QStringLiteral("SELECT len('ab  ')")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+        q = QSqlQuery();
+        c = QSqlDatabase();
+        db::closeConnection(QStringLiteral("t"));
+    }
+
+    void refusesBadDatabaseFiles_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing main file")
+            << QStringLiteral("Provider=SQLite;Data Source=none.sqlite")
+            << QStringLiteral("Не найден файл базы данных");
+        QTest::newRow("missing attached file")
+            << QStringLiteral("Provider=SQLite;Data Source=text.sqlite;MainDataBase=none.sqlite")
+            << QStringLiteral("none.sqlite");
+        QTest::newRow("not a database") << QStringLiteral("Provider=SQLite;Data Source=text.sqlite")
+                                        << QStringLiteral("не является базой данных");
+    }
+    void refusesBadDatabaseFiles() {
+        QFETCH(QString, line);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QFile text(dir.filePath(QStringLiteral("text.sqlite")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray(4096, 'x'));
+        text.close();
+        try {
+            db::openConnection(line, QStringLiteral("bad"), dir.path());
+            QFAIL("opened");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("bad")));
+        // Nothing was created or changed by the failed attempt.
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.sqlite"))));
+        QCOMPARE(QFileInfo(text.fileName()).size(), 4096);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "test_connection.moc"

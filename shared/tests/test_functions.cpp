@@ -1,0 +1,145 @@
+#include "db/batch.h"
+#include "db/dberror.h"
+#include "db/sqlitefunctions.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QtTest>
+
+// The T-SQL functions registered on the embedded database, evaluated through SQL.
+class TestFunctions : public QObject {
+    Q_OBJECT
+
+    QSqlDatabase c_;
+
+    QVariant eval(const QString& expression) {
+        QSqlQuery q = db::exec(c_, QStringLiteral("SELECT ") + expression);
+        if (!q.next())
+            return QStringLiteral("<no row>");
+        return q.value(0);
+    }
+
+private slots:
+    void initTestCase() {
+        c_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fn"));
+        c_.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(c_.open());
+        db::registerSqliteFunctions(c_);
+    }
+
+    void isNumeric_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        // The server accepts what converts to int, decimal, money or float.
+        QTest::newRow("digits") << "123" << 1;
+        QTest::newRow("surrounding blanks") << " 12 " << 1;
+        QTest::newRow("exponent") << "1e5" << 1;
+        QTest::newRow("negative exponent") << "-1.5E-3" << 1;
+        QTest::newRow("exponent without digits") << "1e" << 0;
+        QTest::newRow("currency") << "$5" << 1;
+        QTest::newRow("currency after sign") << "-$5.10" << 1;
+        QTest::newRow("thousands comma") << "1,000" << 1;
+        QTest::newRow("lone minus") << "-" << 1;
+        QTest::newRow("lone point") << "." << 1;
+        QTest::newRow("lone currency") << "$" << 1;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("blank") << "   " << 0;
+        QTest::newRow("inner blank") << "12 3" << 0;
+        QTest::newRow("two points") << "1.2.3" << 0;
+        QTest::newRow("letters") << "12a" << 0;
+        QTest::newRow("cyrillic") << "№12" << 0;
+        QTest::newRow("point number") << "1.23" << 1;
+        QTest::newRow("leading zeros") << "00123" << 1;
+        QTest::newRow("two signs") << "+-1" << 0;
+    }
+    void isNumeric() {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        QCOMPARE(int(db::tsql::isNumeric(text)), expected);
+        QSqlQuery q =
+            db::exec(c_, QStringLiteral("SELECT IsNumeric(:t)"), {{QStringLiteral("t"), text}});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), expected);
+    }
+
+    void scalarFunctions_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("right") << "Right('0000000123', 4)" << QVariant("0123");
+        QTest::newRow("right longer than text") << "Right('ab', 5)" << QVariant("ab");
+        QTest::newRow("right of number") << "Right(12345, 2)" << QVariant("45");
+        QTest::newRow("left cyrillic") << "Left('Товар', 3)" << QVariant("Тов");
+        QTest::newRow("left of null") << "IsNull(Left(NULL, 3), 'null')" << QVariant("null");
+        QTest::newRow("len ignores trailing blanks") << "Len('ab  ')" << QVariant(2);
+        QTest::newRow("len keeps leading blanks") << "Len('  ab')" << QVariant(4);
+        QTest::newRow("len cyrillic") << "Len('НДС')" << QVariant(3);
+        QTest::newRow("month") << "Month('2026-02-28')" << QVariant(2);
+        QTest::newRow("year with time") << "Year('2025-12-31 23:59:59')" << QVariant(2025);
+        QTest::newRow("day") << "Day('2025-12-31')" << QVariant(31);
+        QTest::newRow("concat with null") << "CONCAT('a', NULL, 1, 'б')" << QVariant("a1б");
+        QTest::newRow("charindex") << "CHARINDEX('-', '190000001-2026-0000000012')" << QVariant(10);
+        QTest::newRow("charindex case-insensitive") << "CHARINDEX('б', 'АБВ')" << QVariant(2);
+        QTest::newRow("charindex missing") << "CHARINDEX('x', 'abc')" << QVariant(0);
+        QTest::newRow("charindex from") << "CHARINDEX('-', 'a-b-c', 3)" << QVariant(4);
+        QTest::newRow("replicate") << "CONCAT(Replicate('0', 3), '7')" << QVariant("0007");
+        QTest::newRow("upper cyrillic") << "upper('ндс')" << QVariant("НДС");
+        QTest::newRow("lower cyrillic") << "lower('ТОВАР')" << QVariant("товар");
+        QTest::newRow("dateadd day") << "DATEADD(day, 1, '2026-02-28')" << QVariant("2026-03-01");
+        QTest::newRow("dateadd month keeps time")
+            << "DATEADD(month, -1, '2026-03-31 10:00:00')" << QVariant("2026-02-28 10:00:00");
+        QTest::newRow("datediff month counts boundaries")
+            << "DATEDIFF(month, '2026-01-31', '2026-02-01')" << QVariant(1);
+        QTest::newRow("datediff day")
+            << "DATEDIFF(day, '2026-12-01', '2026-12-12 18:00:00')" << QVariant(11);
+        QTest::newRow("like cyrillic any case")
+            << "CASE WHEN 'ООО Ромашка' LIKE '%ромаш%' THEN 1 ELSE 0 END" << QVariant(1);
+        QTest::newRow("like class")
+            << "CASE WHEN '18' LIKE '1[0-9]' THEN 1 ELSE 0 END" << QVariant(1);
+        QTest::newRow("like negated class")
+            << "CASE WHEN '18' LIKE '1[^8]' THEN 1 ELSE 0 END" << QVariant(0);
+        QTest::newRow("like underscore")
+            << "CASE WHEN 'abc' LIKE 'a_c' THEN 1 ELSE 0 END" << QVariant(1);
+        QTest::newRow("like escape")
+            << "CASE WHEN '10%' LIKE '10!%' ESCAPE '!' THEN 1 ELSE 0 END" << QVariant(1);
+        QTest::newRow("like escape no match")
+            << "CASE WHEN '105' LIKE '10!%' ESCAPE '!' THEN 1 ELSE 0 END" << QVariant(0);
+        QTest::newRow("like needs whole match")
+            << "CASE WHEN 'abcd' LIKE 'abc' THEN 1 ELSE 0 END" << QVariant(0);
+        QTest::newRow("collation ignores case")
+            << "CASE WHEN 'Белорусский РУБЛЬ' = 'белорусский рубль' COLLATE "
+               "SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
+            << QVariant(1);
+        QTest::newRow("collation ignores trailing blanks")
+            << "CASE WHEN 'abc  ' = 'ABC' COLLATE SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
+            << QVariant(1);
+        QTest::newRow("collation keeps accents")
+            << "CASE WHEN 'е' = 'ё' COLLATE SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
+            << QVariant(0);
+    }
+    void scalarFunctions() {
+        QFETCH(QString, expression);
+        QFETCH(QVariant, expected);
+        const QVariant got = eval(expression);
+        QCOMPARE(got.toString(), expected.toString());
+    }
+
+    void getDateIsNow() {
+        const QString now = eval(QStringLiteral("GetDate()")).toString();
+        QCOMPARE(now.left(10), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(now.size(), 19);
+    }
+
+    void errorsAsOnTheServer_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("negative length") << "Left('abc', -1)";
+        QTest::newRow("bad date") << "Month('31.12.2025')";
+        QTest::newRow("bad date part") << "DATEADD(week, 1, '2026-01-01')";
+    }
+    void errorsAsOnTheServer() {
+        QFETCH(QString, expression);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, eval(expression));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFunctions)
+#include "test_functions.moc"
