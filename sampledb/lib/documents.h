@@ -1,0 +1,23 @@
+#pragma once
+
+#include "sampledb.h"
+
+#include <QDate>
+#include <QString>
+
+namespace sampledb {
+
+class SqliteFile;
+
+struct Folders {
+    QString incoming; // signed files of most invoices
+    QString sent;     // a few files that were handed on already
+};
+
+// Generates `count` bookkeeping documents (goods documents and accounting notes) with the
+// invoices that belong to them, in a realistic mix of agreeing and differing cases, into a
+// buh file with MainDataBase attached that already holds the reference data.
+Summary generateDocuments(SqliteFile& db, int count, quint64 seed, QDate today,
+                          const Folders& folders);
+
+} // namespace sampledb
