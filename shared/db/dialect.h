@@ -14,8 +14,9 @@ struct SqliteSchemas {
 //   CREATE TABLE #t -> CREATE TEMP TABLE t, #t -> t, CREATE INDEX i ON #t -> temp.i;
 //   int identity(1,1) -> INTEGER PRIMARY KEY AUTOINCREMENT;
 //   MainDataBase..t, MainDataBase.dbo.t, buh.dbo.t, TempDB..t -> schema-qualified names;
-//   dbo.f( -> f(;  IsNull( -> ifnull(;  N'..' -> '..';  DATEADD(day, -> DATEADD('day',;
-//   SET NOCOUNT / SET DATEFORMAT -> nothing (an empty result means: skip the statement).
+//   CAST(x AS datetime) -> (x);  dbo.f( -> f(;  IsNull( -> ifnull(;  N'..' -> '..';  DATEADD(day,
+//   -> DATEADD('day',; SET NOCOUNT / SET DATEFORMAT -> nothing (an empty result means: skip the
+//   statement).
 // String literals, comments and bracketed names are left alone.
 QString toSqlite(const QString& tsql, const SqliteSchemas& schemas = {});
 

@@ -51,6 +51,11 @@ private slots:
         QTest::newRow("lock hints")
             << QStringLiteral("select 1 from tbSFSverka WITH (UPDLOCK, HOLDLOCK) where 1=1")
             << QStringLiteral("select 1 from tbSFSverka  where 1=1");
+        QTest::newRow("date casts keep the value")
+            << QStringLiteral("where DateDoc between CAST(:FirstDate AS datetime) and cast( "
+                              "IsNull(:SecDate, GetDate()) as date) and CAST(x AS int) = 1")
+            << QStringLiteral("where DateDoc between (:FirstDate) and (ifnull(:SecDate, "
+                              "GetDate())) and CAST(x AS int) = 1");
         QTest::newRow("session settings") << QStringLiteral("SET NOCOUNT ON") << QString();
         QTest::newRow("dateformat")
             << QStringLiteral("  set dateformat dmy\n-- comment only\n") << QString();
