@@ -54,7 +54,7 @@ private slots:
         QTest::newRow("date casts keep the value")
             << QStringLiteral("where DateDoc between CAST(:FirstDate AS datetime) and cast( "
                               "IsNull(:SecDate, GetDate()) as date) and CAST(x AS int) = 1")
-            << QStringLiteral("where DateDoc between (:FirstDate) and (ifnull(:SecDate, "
+            << QStringLiteral("where DateDoc between (:FirstDate) and ( ifnull(:SecDate, "
                               "GetDate())) and CAST(x AS int) = 1");
         QTest::newRow("session settings") << QStringLiteral("SET NOCOUNT ON") << QString();
         QTest::newRow("dateformat")
