@@ -406,8 +406,29 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 int collateCi(void*, int la, const void* a, int lb, const void* b) {
-    return tsql::compareCi(QString::fromUtf8(static_cast<const char*>(a), la),
-                           QString::fromUtf8(static_cast<const char*>(b), lb));
+    // Most keys are digits and Latin letters: compare those bytes directly and decode only
+    // when a non-ASCII character takes part.
+    const auto* pa = static_cast<const unsigned char*>(a);
+    const auto* pb = static_cast<const unsigned char*>(b);
+    while (la > 0 && pa[la - 1] == ' ')
+        --la;
+    while (lb > 0 && pb[lb - 1] == ' ')
+        --lb;
+    const int n = la < lb ? la : lb;
+    for (int i = 0; i < n; ++i) {
+        unsigned char ca = pa[i], cb = pb[i];
+        if ((ca | cb) & 0x80)
+            return tsql::compareCi(
+                QString::fromUtf8(reinterpret_cast<const char*>(pa) + i, la - i),
+                QString::fromUtf8(reinterpret_cast<const char*>(pb) + i, lb - i));
+        if (ca >= 'A' && ca <= 'Z')
+            ca += 32;
+        if (cb >= 'A' && cb <= 'Z')
+            cb += 32;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return la == lb ? 0 : (la < lb ? -1 : 1);
 }
 
 void add(sqlite3* h, const char* name, int argc, void (*fn)(sqlite3_context*, int, sqlite3_value**),

@@ -112,6 +112,14 @@ private slots:
         QTest::newRow("collation ignores trailing blanks")
             << "CASE WHEN 'abc  ' = 'ABC' COLLATE SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
             << QVariant(1);
+        QTest::newRow("collation latin prefix, cyrillic rest")
+            << "CASE WHEN 'No 12 Товар ' = 'no 12 тОВАР' COLLATE SQL_Latin1_General_CP1251_CI_AS "
+               "THEN 1 ELSE 0 END"
+            << QVariant(1);
+        QTest::newRow("collation orders case-insensitively")
+            << "CASE WHEN 'abc' < 'ABD' COLLATE SQL_Latin1_General_CP1251_CI_AS "
+               "AND 'Б' > 'а' COLLATE SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
+            << QVariant(1);
         QTest::newRow("collation keeps accents")
             << "CASE WHEN 'е' = 'ё' COLLATE SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
             << QVariant(0);
