@@ -18,8 +18,8 @@ public:
 // How the cells of one column are written.
 struct ColumnFormat {
     int widthPixels = 80;
-    int decimals = 2;      // for non-integer numbers
-    bool grouping = true;  // thousands separators in the number format
+    int decimals = 2;     // for non-integer numbers
+    bool grouping = true; // thousands separators in the number format
     bool rightAlign = false;
 };
 
