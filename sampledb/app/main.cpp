@@ -1,9 +1,37 @@
-#include "lib/sampledb.h"
+#include "arguments.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
 
+// Exit codes: 0 created, 1 the database could not be created, 2 a wrong command line.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    sampledb::create(QString::fromLocal8Bit(argv[1]));
-    return 0;
+    QTextStream out(stdout), err(stderr);
+    const Arguments a = parseArguments(app.arguments().mid(1));
+    if (!a.error.isEmpty()) {
+        err << a.error << '\n' << usageText();
+        return 2;
+    }
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        const sampledb::Summary s = sampledb::create(a.dir, a.options);
+        out << QStringLiteral("База данных создана в папке %1\n"
+                              "Товарных документов: %2, документов бух.справок: %3 (строк %4), "
+                              "ЭСЧФ: %5, файлов ЭСЧФ: %6\nВремя: %7 с\n")
+                   .arg(a.dir)
+                   .arg(s.goodsDocuments)
+                   .arg(s.noteDocuments)
+                   .arg(s.noteLines)
+                   .arg(s.invoices)
+                   .arg(s.invoiceFiles)
+                   .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1);
+        return 0;
+    } catch (const sampledb::Error& e) {
+        err << QStringLiteral("Ошибка: ") << e.message() << '\n';
+    } catch (const std::exception& e) {
+        err << QStringLiteral("Ошибка: ") << QString::fromUtf8(e.what()) << '\n';
+    }
+    return 1;
 }

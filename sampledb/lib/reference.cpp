@@ -20,6 +20,22 @@ struct Org {
     int payer; // 0 = none
 };
 
+const Org kPartners[] = {
+    {101, "ООО \"Альфа-Трейд\"", "Альфа-Трейд", 101},
+    {102, "ОАО \"Гродненский молочный двор\"", "Гродненский молочный двор", 102},
+    {103, "ЗАО \"Беркут\"", "Беркут", 103},
+    {104, "ЧУП \"Витязь-Опт\"", "Витязь-Опт", 104},
+    {105, "ООО \"Ладога Плюс\"", "Ладога Плюс", 105},
+    {106, "ИП Сидоренко Олег Викторович", "ИП Сидоренко О.В.", 106},
+    {107, "ООО \"Полесье-Снаб\"", "Полесье-Снаб", 107},
+    {108, "ОДО \"Зарница\"", "Зарница", 108},
+    {109, "УП \"Минская бумажная компания\"", "Минская бумажная компания", 109},
+    {110, "ООО \"Янтарный берег\"", "Янтарный берег", 110},
+    {111, "Филиал ООО \"Альфа-Трейд\" в г. Гомеле", "Альфа-Трейд Гомель", 101},
+    {112, "ООО \"Вектор-М\"", "Вектор-М", 0},
+    {113, "ООО \"Соседний двор\"", "Соседний двор", 113},
+};
+
 void insertOrganisations(SqliteFile& db) {
     Statement org(db, "INSERT INTO MainDataBase.tbPredpr (IdPredpr, NamePredpr, NamePredprShort,"
                       " UNN, DopUNN, IdPlat, KodMFO, OKPO, RSchet, Adres)"
@@ -43,22 +59,7 @@ void insertOrganisations(SqliteFile& db) {
              QStringLiteral("Склад №2"), own, nullptr, kOwnCompany, nullptr, nullptr, nullptr,
              nullptr});
 
-    static const Org partners[] = {
-        {101, "ООО \"Альфа-Трейд\"", "Альфа-Трейд", 101},
-        {102, "ОАО \"Гродненский молочный двор\"", "Гродненский молочный двор", 102},
-        {103, "ЗАО \"Беркут\"", "Беркут", 103},
-        {104, "ЧУП \"Витязь-Опт\"", "Витязь-Опт", 104},
-        {105, "ООО \"Ладога Плюс\"", "Ладога Плюс", 105},
-        {106, "ИП Сидоренко Олег Викторович", "ИП Сидоренко О.В.", 106},
-        {107, "ООО \"Полесье-Снаб\"", "Полесье-Снаб", 107},
-        {108, "ОДО \"Зарница\"", "Зарница", 108},
-        {109, "УП \"Минская бумажная компания\"", "Минская бумажная компания", 109},
-        {110, "ООО \"Янтарный берег\"", "Янтарный берег", 110},
-        {111, "Филиал ООО \"Альфа-Трейд\" в г. Гомеле", "Альфа-Трейд Гомель", 101},
-        {112, "ООО \"Вектор-М\"", "Вектор-М", 0},
-        {113, "ООО \"Соседний двор\"", "Соседний двор", 113},
-    };
-    for (const Org& p : partners) {
+    for (const Org& p : kPartners) {
         org.run({p.id, QString::fromUtf8(p.name), QString::fromUtf8(p.shortName), partnerUnn(p.id),
                  nullptr, Value::orNull(p.payer), nullptr,
                  QStringLiteral("5%1").arg(p.id, 11, 10, QLatin1Char('0')),
@@ -67,6 +68,10 @@ void insertOrganisations(SqliteFile& db) {
                      .arg(p.id, 16, 10, QLatin1Char('0')),
                  QStringLiteral("г. Минск, ул. Торговая, %1").arg(p.id - 100)});
     }
+    Statement report(db,
+                     "INSERT INTO tbTovOtSh (IdTovOt, IdPredprOb, NumTovOt) VALUES (?1, ?2, ?3)");
+    report.run({kGoodsReportShop, kShopObject, QStringLiteral("1")});
+    report.run({kGoodsReportWarehouse, kWarehouseObject, QStringLiteral("2")});
     db.exec(QStringLiteral("INSERT INTO MainDataBase.tbNastrPredpr (IdPredpr) VALUES (%1)")
                 .arg(kOwnCompany));
 }
@@ -199,6 +204,13 @@ void insertSettings(SqliteFile& db, QDate today) {
 }
 
 } // namespace
+
+QString organisationName(int idPredpr) {
+    for (const Org& p : kPartners)
+        if (p.id == idPredpr)
+            return QString::fromUtf8(p.name);
+    return QString();
+}
 
 void insertReferenceData(SqliteFile& db, QDate today) {
     insertOrganisations(db);

@@ -11,6 +11,9 @@ class SqliteFile;
 // digits (the own company has ref::kOwnUnn).
 QString partnerUnn(int idPredpr);
 
+// Name of a reference partner (kFirstPartner..kOtherRecipient); empty for other ids.
+QString organisationName(int idPredpr);
+
 // Inserts the reference data of ref:: into a buh file with MainDataBase attached.
 void insertReferenceData(SqliteFile& db, QDate today);
 

@@ -29,6 +29,10 @@ inline constexpr const char* kOwnShortName = "Северный дом";
 inline constexpr const char* kPartnerUnn = "290000101"; // partner n has UNN "29" + n in 7 digits
 inline constexpr const char* kPartnerName = "ООО \"Альфа-Трейд\"";
 
+// --- Goods reports (buh..tbTovOtSh.IdTovOt): every goods document belongs to one ---
+inline constexpr int kGoodsReportShop = 1;      // object kShopObject
+inline constexpr int kGoodsReportWarehouse = 2; // object kWarehouseObject
+
 // --- Chart of accounts (MainDataBase..tbSprSchet.idSchetSubSchet) ---
 inline constexpr int kAcc18_1 = 1;  // 18.1 VAT on goods bought (analytics with rates 10/20/25)
 inline constexpr int kAcc18_2 = 2;  // 18.2 VAT on services bought

@@ -1,0 +1,70 @@
+#include "arguments.h"
+
+#include <limits>
+
+QString usageText() {
+    return QStringLiteral(
+        "Использование: sampledb create ПАПКА [--documents N] [--seed S] [--date ГГГГ-ММ-ДД]\n"
+        "  Создает в папке учебную базу данных (buh.sqlite, MainDataBase.sqlite), файлы\n"
+        "  настройки и папки ЭСЧФ.\n"
+        "  --documents N  число бухгалтерских документов (по умолчанию 0: только справочники)\n"
+        "  --seed S       начальное число генератора (по умолчанию 1)\n"
+        "  --date Д       день, на который создаются данные (по умолчанию сегодня)\n");
+}
+
+Arguments parseArguments(const QStringList& args) {
+    Arguments a;
+    if (args.isEmpty() || args.first() != QLatin1String("create")) {
+        a.error = args.isEmpty() ? QStringLiteral("Не указана команда")
+                                 : QStringLiteral("Неизвестная команда: %1").arg(args.first());
+        return a;
+    }
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool option = arg.startsWith(QLatin1String("--"));
+        if (!option) {
+            if (!a.dir.isEmpty()) {
+                a.error = QStringLiteral("Лишний аргумент: %1").arg(arg);
+                return a;
+            }
+            a.dir = arg;
+            continue;
+        }
+        if (arg != QLatin1String("--documents") && arg != QLatin1String("--seed") &&
+            arg != QLatin1String("--date")) {
+            a.error = QStringLiteral("Неизвестный параметр: %1").arg(arg);
+            return a;
+        }
+        if (i + 1 >= args.size()) {
+            a.error = QStringLiteral("Для параметра %1 не указано значение").arg(arg);
+            return a;
+        }
+        const QString value = args[++i];
+        bool ok = false;
+        if (arg == QLatin1String("--documents")) {
+            const qlonglong n = value.toLongLong(&ok);
+            if (!ok || n < 0 || n > std::numeric_limits<int>::max()) {
+                a.error = QStringLiteral("Число документов должно быть целым неотрицательным: %1")
+                              .arg(value);
+                return a;
+            }
+            a.options.documents = int(n);
+        } else if (arg == QLatin1String("--seed")) {
+            a.options.seed = value.toULongLong(&ok);
+            if (!ok) {
+                a.error = QStringLiteral("Начальное число должно быть целым неотрицательным: %1")
+                              .arg(value);
+                return a;
+            }
+        } else {
+            a.options.today = QDate::fromString(value, Qt::ISODate);
+            if (!a.options.today.isValid()) {
+                a.error = QStringLiteral("Неверная дата (нужно ГГГГ-ММ-ДД): %1").arg(value);
+                return a;
+            }
+        }
+    }
+    if (a.dir.isEmpty())
+        a.error = QStringLiteral("Не указана папка для базы данных");
+    return a;
+}

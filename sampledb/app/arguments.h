@@ -1,0 +1,17 @@
+#pragma once
+
+#include "lib/sampledb.h"
+
+#include <QString>
+#include <QStringList>
+
+// The command line "create DIR [--documents N] [--seed S] [--date YYYY-MM-DD]".
+struct Arguments {
+    QString dir;
+    sampledb::Options options;
+    QString error; // set when the line is wrong: a Russian message for the user
+};
+
+Arguments parseArguments(const QStringList& args);
+
+QString usageText();
