@@ -125,6 +125,21 @@ private slots:
         db::closeConnection(QStringLiteral("t"));
     }
 
+    void unreachableServerIsAClearErrorWithoutThePassword() {
+        // Nothing listens on port 1 of this machine: the driver refuses at once.
+        try {
+            db::openConnection(QStringLiteral("Provider=SQLOLEDB.1;Password=TopSecret7;User ID=sa;"
+                                              "Initial Catalog=buh;Data Source=127.0.0.1,1"),
+                               QStringLiteral("odbc"), QString());
+            QFAIL("connected");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Не удалось подключиться к серверу")),
+                     qPrintable(e.message()));
+            QVERIFY(!e.message().contains(QStringLiteral("TopSecret7")));
+        }
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("odbc")));
+    }
+
     void refusesBadDatabaseFiles_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("message");
