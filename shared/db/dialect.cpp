@@ -1,6 +1,7 @@
 #include "dialect.h"
 
 #include "sqlscan.h"
+#include "tsqlcast.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -150,6 +151,7 @@ QString toSqlite(const QString& tsql, const SqliteSchemas& schemas) {
         s.replace(rule.pattern, rule.replacement);
 
     s = dropDateCasts(s);
+    s = rewriteNumericCasts(s);
 
     // A statement left with nothing to do is skipped by the caller.
     static const RO onlyBlank(QStringLiteral("^[\\s;]*$"));

@@ -1,6 +1,7 @@
 #include "sqlitefunctions.h"
 
 #include "dberror.h"
+#include "tsqlcast.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -462,6 +463,7 @@ void registerSqliteFunctions(sqlite3* h) {
     add(h, "datediff", 3, fnDateDiff);
     if (sqlite3_create_collation(h, kCollation, SQLITE_UTF8, nullptr, collateCi) != SQLITE_OK)
         throw DbError(QStringLiteral("Не удалось зарегистрировать сравнение строк"));
+    registerCastFunctions(h);
 #ifdef HAVE_ACCOUNTING_FUNCTIONS
     registerAccountingFunctions(h);
 #endif

@@ -55,7 +55,7 @@ private slots:
             << QStringLiteral("where DateDoc between CAST(:FirstDate AS datetime) and cast( "
                               "IsNull(:SecDate, GetDate()) as date) and CAST(x AS int) = 1")
             << QStringLiteral("where DateDoc between (:FirstDate) and ( ifnull(:SecDate, "
-                              "GetDate())) and CAST(x AS int) = 1");
+                              "GetDate())) and t_cast_int(x, 'int') = 1");
         QTest::newRow("session settings") << QStringLiteral("SET NOCOUNT ON") << QString();
         QTest::newRow("dateformat")
             << QStringLiteral("  set dateformat dmy\n-- comment only\n") << QString();

@@ -1,0 +1,130 @@
+#include "db/batch.h"
+#include "db/dberror.h"
+#include "db/dialect.h"
+#include "db/sqlitefunctions.h"
+#include "db/tsqlcast.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+// CAST to integer and decimal types gives the server's result on the embedded database, and
+// fails with the server's message where the server refuses the conversion.
+class TestCasts : public QObject {
+    Q_OBJECT
+
+    QSqlDatabase c_;
+
+    QVariant eval(const QString& expression) {
+        QSqlQuery q = db::exec(c_, QStringLiteral("SELECT ") + expression);
+        return q.next() ? q.value(0) : QVariant(QStringLiteral("<no row>"));
+    }
+
+private slots:
+    void initTestCase() {
+        c_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("casts"));
+        c_.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(c_.open());
+        db::registerSqliteFunctions(c_);
+    }
+
+    void rewrite_data() {
+        QTest::addColumn<QString>("tsql");
+        QTest::addColumn<QString>("sqlite");
+        QTest::newRow("int") << "SELECT CAST(SUBSTRING(x, 11, 4) AS int)"
+                             << "SELECT t_cast_int(SUBSTRING(x, 11, 4), 'int')";
+        QTest::newRow("integer keeps its name") << "SELECT CAST(x AS INTEGER)"
+                                                << "SELECT t_cast_int(x, 'integer')";
+        QTest::newRow("nested, text outside")
+            << "SELECT CAST(CAST(n AS decimal(38,0)) AS varchar(50))"
+            << "SELECT CAST(t_cast_decimal(n, 38, 0) AS varchar(50))";
+        QTest::newRow("default precision") << "SELECT CAST(n AS numeric)"
+                                           << "SELECT t_cast_decimal(n, 18, 0)";
+        QTest::newRow("string stays") << "SELECT 'CAST(x AS int)'"
+                                      << "SELECT 'CAST(x AS int)'";
+        QTest::newRow("text cast stays") << "SELECT CAST(n AS varchar(4))"
+                                         << "SELECT CAST(n AS varchar(4))";
+    }
+    void rewrite() {
+        QFETCH(QString, tsql);
+        QFETCH(QString, sqlite);
+        QCOMPARE(db::toSqlite(tsql), sqlite);
+    }
+
+    void converts_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("digits to int") << "CAST('2024' AS int)" << QVariant(2024);
+        QTest::newRow("blanks and sign") << "CAST(' -12 ' AS int)" << QVariant(-12);
+        QTest::newRow("empty text is 0") << "CAST('' AS int)" << QVariant(0);
+        QTest::newRow("lone sign is 0") << "CAST('-' AS int)" << QVariant(0);
+        QTest::newRow("ten digits to bigint") << "CAST('0000012345' AS bigint)" << QVariant(12345);
+        QTest::newRow("real truncates") << "CAST(2.7 AS int)" << QVariant(2);
+        QTest::newRow("null stays null") << "CAST(NULL AS int)" << QVariant();
+        QTest::newRow("leading zeros go")
+            << "CAST(CAST('00123' AS decimal(38,0)) AS varchar(50))" << QVariant("123");
+        QTest::newRow("fraction rounds half up")
+            << "CAST(CAST('12.5' AS decimal(38,0)) AS varchar(50))" << QVariant("13");
+        QTest::newRow("negative rounds away from zero")
+            << "CAST(CAST('-12.5' AS decimal(38,0)) AS varchar(50))" << QVariant("-13");
+        QTest::newRow("small negative is zero")
+            << "CAST(CAST('-0.4' AS decimal(38,0)) AS varchar(50))" << QVariant("0");
+        QTest::newRow("point only after digits")
+            << "CAST(CAST('7.' AS decimal(38,0)) AS varchar(50))" << QVariant("7");
+        QTest::newRow("beyond 64 bits stays exact")
+            << "CAST(CAST('123456789012345678901234' AS decimal(38,0)) AS varchar(50))"
+            << QVariant("123456789012345678901234");
+        QTest::newRow("two places") << "CAST('10.005' AS decimal(18,2))" << QVariant(10.01);
+    }
+    void converts() {
+        QFETCH(QString, expression);
+        QFETCH(QVariant, expected);
+        const QVariant v = eval(expression);
+        if (expected.isNull()) {
+            QVERIFY(v.isNull());
+            return;
+        }
+        if (expected.typeId() == QMetaType::Double)
+            QCOMPARE(v.toDouble(), expected.toDouble());
+        else
+            QCOMPARE(v.toString(), expected.toString());
+    }
+
+    void refuses_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters to int")
+            << "CAST('20a4' AS int)"
+            << "Conversion failed when converting the varchar value '20a4' to data type int.";
+        QTest::newRow("fraction text to int")
+            << "CAST('1.5' AS int)"
+            << "Conversion failed when converting the varchar value '1.5' to data type int.";
+        QTest::newRow("int overflow")
+            << "CAST('2147483648' AS int)"
+            << "The conversion of the varchar value '2147483648' overflowed an int column.";
+        QTest::newRow("exponent to decimal") << "CAST('1e5' AS decimal(38,0))"
+                                             << "Error converting data type varchar to numeric.";
+        QTest::newRow("currency to decimal") << "CAST('$12' AS decimal(38,0))"
+                                             << "Error converting data type varchar to numeric.";
+        QTest::newRow("thousands comma to decimal")
+            << "CAST('1,000' AS decimal(38,0))"
+            << "Error converting data type varchar to numeric.";
+        QTest::newRow("lone point") << "CAST('.' AS decimal(38,0))"
+                                    << "Error converting data type varchar to numeric.";
+        QTest::newRow("too many digits")
+            << "CAST('1000' AS decimal(3,1))"
+            << "Arithmetic overflow error converting varchar to data type numeric.";
+    }
+    void refuses() {
+        QFETCH(QString, expression);
+        QFETCH(QString, message);
+        try {
+            eval(expression);
+            QFAIL("the conversion succeeded");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCasts)
+#include "test_casts.moc"
