@@ -1,0 +1,30 @@
+#pragma once
+
+#include "resultfilter.h"
+#include "selectionparameters.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace quillon::cli {
+
+// What the command line asks for.
+struct CliOptions {
+    SelectionParameters selection;
+    ResultFilter filter = ResultFilter::All;
+    QString configDir; // empty: the usual configuration folder
+};
+
+// The outcome of reading the arguments (without the program name).
+struct ParsedArguments {
+    bool ok = false;
+    CliOptions options;
+    QString error; // Russian, for standard error, when not ok
+};
+
+ParsedArguments parseArguments(const QStringList& arguments);
+
+// The Russian usage text.
+QString usageText();
+
+} // namespace quillon::cli

@@ -1,0 +1,728 @@
+-- The selection batch: builds one reconciliation of the period in the working tables.
+-- Parameters: :FirstDate, :SecDate (dates), :IdPlat (partner or null), :NDSZero, :PrVib,
+-- :InclNDS, :IsklTara. Runs without a transaction: a failing statement ends the batch and
+-- what the statements before it changed stays.
+-- Every sum is rounded to kopecks where it is stored, so both engines keep it exact.
+
+-- The own company: its id, short name and taxpayer number.
+-- into :MyIdPlat
+SELECT p.IdPredpr FROM MainDataBase..tbNastrPredpr n
+JOIN MainDataBase..tbPredpr p ON p.IdPredpr = n.IdPredpr;
+
+-- into :MyName
+SELECT p.NamePredprShort FROM MainDataBase..tbNastrPredpr n
+JOIN MainDataBase..tbPredpr p ON p.IdPredpr = n.IdPredpr;
+
+-- into :MyUNN
+SELECT p.UNN FROM MainDataBase..tbNastrPredpr n
+JOIN MainDataBase..tbPredpr p ON p.IdPredpr = n.IdPredpr;
+
+-- The own company's second registration, to which invoices may also be addressed.
+-- into :IdOblpo
+SELECT MIN(IdPredpr) FROM MainDataBase..tbPredpr WHERE UNN = :MyUNN AND DopUNN = '8000';
+
+-- How many VAT accounts the VAT posting directory uses, and one of them.
+-- into :KS
+SELECT COUNT(DISTINCT IdKt) FROM tbSFProvNDS;
+
+-- into :IdS
+SELECT MIN(IdKt) FROM tbSFProvNDS;
+
+-- Invoices reconciled earlier that the sender has since annulled: their numbers are kept
+-- before their own marks are cleared, so that documents and postings can be repaired.
+DROP TABLE IF EXISTS #tbAnnul;
+
+CREATE TABLE #tbAnnul (NSF varchar(30) COLLATE SQL_Latin1_General_CP1251_CI_AS);
+
+INSERT INTO #tbAnnul (NSF)
+SELECT CONCAT(sp.UNN, '-', CAST(i.CompilingYear AS varchar(4)), '-',
+              RIGHT(CONCAT('000000000', CAST(i.Number AS varchar(20))), 10))
+FROM MainDataBase..invoices i
+JOIN MainDataBase..history h
+  ON h.IdSender = i.IdSender AND h.CompilingYear = i.CompilingYear AND h.Number = i.Number
+JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = i.IdSender
+WHERE i.sv = 1 AND h.InvStatus IN (6, 7);
+
+CREATE INDEX IX_tbAnnul ON #tbAnnul (NSF);
+
+-- Goods documents reconciled with an annulled invoice become unreconciled again.
+UPDATE tbTovOt SET sv = 0
+WHERE NSF IN (SELECT NSF FROM #tbAnnul);
+
+-- The same for accounting-note lines.
+UPDATE tbSpravka SET sv = 0
+WHERE NSF IN (SELECT NSF FROM #tbAnnul);
+
+-- VAT postings formed for an annulled invoice are removed, in months still open.
+DELETE FROM tbSpravka
+WHERE :KS > 0
+  AND NSF IS NOT NULL
+  AND SUBSTRING(NSF, 3, 25) IN (SELECT NSF FROM #tbAnnul)
+  AND NOT EXISTS (SELECT 1 FROM MainDataBase..tbZakrPeriod z
+                  WHERE Month(z.Zakritie_Date) = Month(tbSpravka.Mes)
+                    AND Year(z.Zakritie_Date) = Year(tbSpravka.Mes));
+
+-- The annulled invoices themselves lose their reconciled mark.
+UPDATE MainDataBase..invoices SET sv = 0
+WHERE sv = 1
+  AND EXISTS (SELECT 1 FROM MainDataBase..history h
+              WHERE h.IdSender = invoices.IdSender AND h.CompilingYear = invoices.CompilingYear
+                AND h.Number = invoices.Number AND h.InvStatus IN (6, 7));
+
+DROP TABLE IF EXISTS #tbAnnul;
+
+-- Goods documents of the period, one row each, with their goods amount signed by direction.
+INSERT INTO #tbSver1 (idDoc, IdPredpr, NumDoc, DateDoc, UNN, NamePredpr, IdPlat, SumBezNDS,
+                      VidDoc, IdTipDoc, Tara, NumDoc1, NamePredprOb, Seria)
+SELECT t.IdDoc, t.IdPredprPar,
+       IsNull(NULLIF(dbo.f_CheckNumber(t.NumDocTov), ''), t.NumDocTov),
+       t.DateDoc, spp.UNN, spp.NamePredpr, sp.IdPlat,
+       ROUND(SUM(s.Summ) * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
+       1, t.IdTipDoc,
+       ROUND(CASE WHEN IsNull(t.Tara1, 0) <> 0 THEN t.Tara1 ELSE IsNull(t.TaraR1, 0) END, 2),
+       t.NumDocTov, ob.NamePredprShort, t.Seria
+FROM tbTovOt t
+JOIN tbTovOtSh sh ON sh.IdTovOt = t.IdTovOt
+JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = t.IdPredprPar
+JOIN MainDataBase..tbPredpr spp ON spp.IdPredpr = IsNull(sp.IdPlat, t.IdPredprPar)
+JOIN MainDataBase..tbPredpr ob ON ob.IdPredpr = sh.IdPredprOb
+JOIN tbSumTovOt s ON s.IdDoc = t.IdDoc
+WHERE t.DateDoc BETWEEN :FirstDate AND :SecDate
+  AND IsNull(t.sv, 0) = 0
+  AND ((:IdPlat IS NOT NULL AND sp.IdPlat = :IdPlat)
+       OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat))
+  AND EXISTS (SELECT 1 FROM tbSFSverka v
+              WHERE v.idSchetSubSchetDT = s.IdSchetSubschetDt
+                AND v.idSchetSubSchetKT = s.IdSchetSubschetKt AND v.Prizn = 0)
+GROUP BY t.IdDoc, t.IdPredprPar, t.NumDocTov, t.DateDoc, spp.UNN, spp.NamePredpr, sp.IdPlat,
+         t.IdTipDoc, t.Tara1, t.TaraR1, ob.NamePredprShort, t.Seria;
+
+CREATE INDEX IX_tbSver1_Doc ON #tbSver1 (idDoc);
+
+-- VAT of each goods document, signed like its amount; none when it has no VAT posting.
+UPDATE #tbSver1
+SET SumNDS = (SELECT ROUND(SUM(s.Summ) * CASE WHEN #tbSver1.IdTipDoc = 9 THEN 1 ELSE -1 END, 2)
+              FROM tbSumTovOt s
+              WHERE s.IdDoc = #tbSver1.idDoc
+                AND EXISTS (SELECT 1 FROM tbSFSverka v
+                            WHERE v.idSchetSubSchetDT = s.IdSchetSubschetDt
+                              AND v.idSchetSubSchetKT = s.IdSchetSubschetKt AND v.Prizn = 1))
+WHERE VidDoc = 1;
+
+-- The tare is taken out of the amount of a goods document when the user asks for it.
+UPDATE #tbSver1
+SET SumBezNDS = CASE WHEN IdTipDoc = 9 THEN ROUND(SumBezNDS - Tara, 2)
+                     ELSE ROUND(SumBezNDS + Tara, 2) END
+WHERE :IsklTara = 1 AND Tara <> 0;
+
+-- VAT corrections booked in accounting notes are added to the goods documents they name.
+UPDATE #tbSver1
+SET SumNDS = ROUND(IsNull(SumNDS, 0) + IsNull(
+        (SELECT SUM(n.Summ)
+         FROM tbSpravka n
+         WHERE IsNull(n.NumDocPart, n.NumDoc) = #tbSver1.NumDoc
+           AND n.Mes BETWEEN :FirstDate AND :SecDate
+           AND n.IdPredpr = #tbSver1.IdPlat
+           AND n.DataDoc = #tbSver1.DateDoc
+           AND EXISTS (SELECT 1 FROM tbSFSverka v
+                       WHERE v.idSchetSubSchetDT = n.IdSchetSubSchetDt
+                         AND v.idSchetSubSchetKT = n.IdSchetSubSchetKt AND v.Prizn = 1)
+           AND LEFT(dbo.mrfGetKodSS(CASE WHEN #tbSver1.IdTipDoc = 9 THEN n.IdSchetSubSchetDt
+                                         ELSE n.IdSchetSubSchetKt END), 2) = '18'), 0)
+        * CASE WHEN IdTipDoc = 9 THEN 1 ELSE -1 END, 2)
+WHERE :InclNDS = 1;
+
+-- Amount corrections (accounts 42 and 60) booked in accounting notes, likewise.
+UPDATE #tbSver1
+SET SumBezNDS = ROUND(SumBezNDS + IsNull(
+        (SELECT SUM(n.Summ)
+         FROM tbSpravka n
+         WHERE IsNull(n.NumDocPart, n.NumDoc) = #tbSver1.NumDoc
+           AND n.Mes BETWEEN :FirstDate AND :SecDate
+           AND n.IdPredpr = #tbSver1.IdPlat
+           AND n.DataDoc = #tbSver1.DateDoc
+           AND ((#tbSver1.IdTipDoc = 9
+                 AND LEFT(dbo.mrfGetKodSS(n.IdSchetSubSchetDt), 2) = '42'
+                 AND LEFT(dbo.mrfGetKodSS(n.IdSchetSubSchetKt), 2) = '60')
+             OR (IsNull(#tbSver1.IdTipDoc, 0) <> 9
+                 AND LEFT(dbo.mrfGetKodSS(n.IdSchetSubSchetKt), 2) = '42'
+                 AND LEFT(dbo.mrfGetKodSS(n.IdSchetSubSchetDt), 2) = '60'))), 0)
+        * CASE WHEN IdTipDoc = 9 THEN 1 ELSE -1 END, 2)
+WHERE :InclNDS = 1;
+
+-- The VAT account of each goods document, for the VAT postings formed at the export.
+UPDATE #tbSver1
+SET IdSchetNDS = (SELECT MIN(CASE WHEN LEFT(dbo.mrfGetKodSS(s.IdSchetSubschetDt), 2) = '18'
+                                  THEN s.IdSchetSubschetDt
+                                  WHEN LEFT(dbo.mrfGetKodSS(s.IdSchetSubschetKt), 2) = '18'
+                                  THEN s.IdSchetSubschetKt END)
+                  FROM tbSumTovOt s
+                  WHERE s.IdDoc = #tbSver1.idDoc
+                    AND EXISTS (SELECT 1 FROM tbSFSverka v
+                                WHERE v.idSchetSubSchetDT = s.IdSchetSubschetDt
+                                  AND v.idSchetSubSchetKT = s.IdSchetSubschetKt
+                                  AND v.Prizn = 1))
+WHERE :KS <> 0 AND VidDoc = 1;
+
+-- A document consisting of its tare alone, without VAT, is no reconciliation matter.
+DELETE FROM #tbSver1
+WHERE IsNull(SumNDS, 0) = 0 AND ABS(IsNull(SumBezNDS, 0)) = Tara;
+
+-- Total of each goods document.
+UPDATE #tbSver1
+SET SumSNDS = ROUND(IsNull(SumBezNDS, 0) + IsNull(SumNDS, 0), 2)
+WHERE VidDoc = 1;
+
+-- Accounting notes of the period, one row per partner, number and date, with their goods
+-- amount as booked. A note without any number is keyed "нет номера".
+INSERT INTO #tbSver1 (idDoc, IdPredpr, NumDoc, DateDoc, UNN, NamePredpr, IdPlat, SumBezNDS,
+                      VidDoc, NumDoc1, NamePredprOb)
+SELECT MIN(k.NumZap), k.IdPredpr, k.NumKey, k.DateKey, k.UNN, k.NamePredpr, k.IdPlat,
+       ROUND(SUM(k.Summ), 2), 7, k.Written, :MyName
+FROM (SELECT w.NumZap, w.IdPredpr, w.Summ, w.DateKey, w.UNN, w.NamePredpr, w.IdPlat, w.Written,
+             CASE WHEN IsNumeric(w.Written) = 1 THEN dbo.f_CheckNumber(w.Written)
+                  ELSE w.Written END AS NumKey
+      FROM (SELECT s.NumZap, s.IdPredpr, s.Summ, spp.UNN, spp.NamePredpr, sp.IdPlat,
+                   COALESCE(s.NumDocPart, s.NumDoc, N'нет номера') AS Written,
+                   IsNull(s.DataDocPart, s.DataDoc) AS DateKey
+            FROM tbSpravka s
+            JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = s.IdPredpr
+            JOIN MainDataBase..tbPredpr spp ON spp.IdPredpr = IsNull(sp.IdPlat, s.IdPredpr)
+            WHERE s.Mes BETWEEN :FirstDate AND :SecDate
+              AND IsNull(s.IdPrizLog, 0) <> 15
+              AND s.PrizRej = 1
+              AND sp.IdPlat NOT IN (SELECT IdPredpr FROM MainDataBase..tbNastrPredpr)
+              AND ((:IdPlat IS NOT NULL AND sp.IdPlat = :IdPlat)
+                   OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat))
+              AND IsNull(s.sv, 0) = 0
+              AND s.IdNameUsl IS NULL
+              AND EXISTS (SELECT 1 FROM tbSFSverka v
+                          WHERE v.idSchetSubSchetDT = s.IdSchetSubSchetDt
+                            AND v.idSchetSubSchetKT = s.IdSchetSubSchetKt
+                            AND v.Prizn = 0)) w) k
+GROUP BY k.IdPredpr, k.NumKey, k.DateKey, k.UNN, k.IdPlat, k.NamePredpr, k.Written;
+
+-- VAT booked in any note line of a note document, whatever its month or state, by partner,
+-- number and date, with its VAT account; gathered once for every note document selected.
+DROP TABLE IF EXISTS #tbSprNDS;
+
+CREATE TABLE #tbSprNDS (
+    IdPredpr   int,
+    NumDoc     varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
+    DateDoc    datetime,
+    SumNDS     decimal(18,2),
+    IdSchetNDS int
+);
+
+INSERT INTO #tbSprNDS (IdPredpr, NumDoc, DateDoc, SumNDS, IdSchetNDS)
+SELECT k.IdPredpr, k.NumKey, k.DateKey, ROUND(SUM(k.Summ), 2), MIN(k.IdSchetNDS)
+FROM (SELECT w.IdPredpr, w.Summ, w.DateKey, w.IdSchetNDS,
+             CASE WHEN IsNumeric(w.Written) = 1 THEN dbo.f_CheckNumber(w.Written)
+                  ELSE w.Written END AS NumKey
+      FROM (SELECT s.IdPredpr, s.Summ,
+                   COALESCE(s.NumDocPart, s.NumDoc, N'нет номера') AS Written,
+                   IsNull(s.DataDocPart, s.DataDoc) AS DateKey,
+                   CASE WHEN LEFT(dbo.mrfGetKodSS(s.IdSchetSubSchetDt), 2) = '18'
+                        THEN s.IdSchetSubSchetDt
+                        WHEN LEFT(dbo.mrfGetKodSS(s.IdSchetSubSchetKt), 2) = '18'
+                        THEN s.IdSchetSubSchetKt END AS IdSchetNDS
+            FROM tbSpravka s
+            WHERE s.IdPredpr IN (SELECT IdPredpr FROM #tbSver1 WHERE VidDoc = 7)
+              AND EXISTS (SELECT 1 FROM tbSFSverka v
+                          WHERE v.idSchetSubSchetDT = s.IdSchetSubSchetDt
+                            AND v.idSchetSubSchetKT = s.IdSchetSubSchetKt
+                            AND v.Prizn = 1)) w) k
+GROUP BY k.IdPredpr, k.NumKey, k.DateKey;
+
+CREATE INDEX IX_tbSprNDS ON #tbSprNDS (IdPredpr, NumDoc, DateDoc);
+
+-- VAT of each note document; none when it has no VAT line.
+UPDATE #tbSver1
+SET SumNDS = (SELECT n.SumNDS FROM #tbSprNDS n
+              WHERE n.IdPredpr = #tbSver1.IdPredpr AND n.NumDoc = #tbSver1.NumDoc
+                AND n.DateDoc = #tbSver1.DateDoc)
+WHERE VidDoc = 7;
+
+-- The VAT account of each note document.
+UPDATE #tbSver1
+SET IdSchetNDS = (SELECT n.IdSchetNDS FROM #tbSprNDS n
+                  WHERE n.IdPredpr = #tbSver1.IdPredpr AND n.NumDoc = #tbSver1.NumDoc
+                    AND n.DateDoc = #tbSver1.DateDoc)
+WHERE :KS <> 0 AND VidDoc = 7;
+
+DROP TABLE IF EXISTS #tbSprNDS;
+
+-- Without "отображать нулевой НДС", documents without VAT are left out.
+DELETE FROM #tbSver1
+WHERE :NDSZero = 0 AND IsNull(SumNDS, 0) = 0;
+
+-- Total of each note document.
+UPDATE #tbSver1
+SET SumSNDS = ROUND(IsNull(SumBezNDS, 0) + IsNull(SumNDS, 0), 2)
+WHERE VidDoc = 7;
+
+-- Direction of a note document: incoming when a sum is positive...
+UPDATE #tbSver1 SET IdTipDoc = 9
+WHERE VidDoc = 7 AND (SumBezNDS > 0 OR SumNDS > 0);
+
+-- ...and outgoing when a sum is negative, which wins over a positive one.
+UPDATE #tbSver1 SET IdTipDoc = 10
+WHERE VidDoc = 7 AND (SumBezNDS < 0 OR SumNDS < 0);
+
+-- Invoices addressed to the company in the period, one row per document they name.
+-- Additional invoices (type 2) take the document of the invoice they add to when they
+-- name none themselves.
+INSERT INTO #tbSver2 (Number, IdPredpr, NumDoc, DateDoc, UNN, IdPlat, NamePredpr, SumBezNDS,
+                      SumNDS, SumSNDS, NSF, NumDoc2, Seria, DocumentType, invoice,
+                      dateTransaction)
+SELECT i.Number, d.IdSender,
+       CASE WHEN IsNumeric(d.DocNumber) = 1 THEN dbo.f_CheckNumber(d.DocNumber)
+            ELSE d.DocNumber END,
+       d.DocDate, sp.UNN, sp.IdPlat, sp.NamePredpr,
+       ROUND(i.TotalCost, 2), ROUND(i.TotalVat, 2), ROUND(i.TotalCostVat, 2),
+       CONCAT(sp.UNN, '-', CAST(i.CompilingYear AS varchar(4)), '-',
+              RIGHT(CONCAT('000000000', CAST(i.Number AS varchar(20))), 10)),
+       d.DocNumber, d.Seria, i.DocumentType, NULL, i.DateTransaction
+FROM MainDataBase..invoices i
+JOIN MainDataBase..Documents d
+  ON d.IdSender = i.IdSender AND d.CompilingYear = i.CompilingYear AND d.Number = i.Number
+JOIN MainDataBase..history h
+  ON h.IdSender = i.IdSender AND h.CompilingYear = i.CompilingYear AND h.Number = i.Number
+JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = i.IdSender
+WHERE (d.DocDate BETWEEN :FirstDate AND :SecDate
+       OR i.DateTransaction BETWEEN :FirstDate AND :SecDate)
+  AND IsNull(i.sv, 0) = 0
+  AND i.IdRecipient IN (:MyIdPlat, :IdOblpo)
+  AND i.IdSender NOT IN (SELECT IdPredpr FROM MainDataBase..tbNastrPredpr)
+  AND (:NDSZero = 1 OR i.TotalVat <> 0)
+  AND ((:IdPlat IS NOT NULL AND sp.IdPlat = :IdPlat)
+       OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat))
+  AND i.DocumentType <> 2
+  AND IsNull(h.InvStatus, 99) NOT IN (5, 6, 7, 9)
+UNION ALL
+SELECT i.Number, i.IdSender,
+       CASE WHEN IsNumeric(IsNull(d.DocNumber, od.DocNumber)) = 1
+            THEN dbo.f_CheckNumber(IsNull(d.DocNumber, od.DocNumber))
+            ELSE IsNull(d.DocNumber, od.DocNumber) END,
+       IsNull(d.DocDate, od.DocDate), sp.UNN, sp.IdPlat, sp.NamePredpr,
+       ROUND(i.TotalCost, 2), ROUND(i.TotalVat, 2), ROUND(i.TotalCostVat, 2),
+       CONCAT(sp.UNN, '-', CAST(i.CompilingYear AS varchar(4)), '-',
+              RIGHT(CONCAT('000000000', CAST(i.Number AS varchar(20))), 10)),
+       IsNull(d.DocNumber, od.DocNumber), IsNull(d.Seria, od.Seria), i.DocumentType, i.invoice,
+       i.DateTransaction
+FROM MainDataBase..invoices i
+LEFT JOIN MainDataBase..Documents d
+  ON d.IdSender = i.IdSender AND d.CompilingYear = i.CompilingYear AND d.Number = i.Number
+JOIN MainDataBase..invoices i1
+  ON i1.IdSender = i.IdSender
+ AND i1.CompilingYear = CAST(SUBSTRING(i.invoice, 11, 4) AS int)
+ AND i1.Number = CAST(SUBSTRING(i.invoice, 16, 10) AS bigint)
+JOIN MainDataBase..Documents od
+  ON od.IdSender = i1.IdSender AND od.CompilingYear = i1.CompilingYear
+ AND od.Number = i1.Number
+JOIN MainDataBase..history h
+  ON h.IdSender = i.IdSender AND h.CompilingYear = i.CompilingYear AND h.Number = i.Number
+JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = i.IdSender
+WHERE i.DateTransaction BETWEEN :FirstDate AND :SecDate
+  AND IsNull(i.sv, 0) = 0
+  AND IsNull(i.IdRecipient, i1.IdRecipient) IN (:MyIdPlat, :IdOblpo)
+  AND i.IdSender NOT IN (SELECT IdPredpr FROM MainDataBase..tbNastrPredpr)
+  AND (:NDSZero = 1 OR i.TotalVat <> 0)
+  AND ((:IdPlat IS NOT NULL AND sp.IdPlat = :IdPlat)
+       OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat))
+  AND i.DocumentType = 2
+  AND IsNull(h.InvStatus, 99) NOT IN (5, 6, 7, 9);
+
+-- A document number written with a blank inside ("12 3") loses its first blank.
+UPDATE #tbSver2
+SET NumDoc = CONCAT(LEFT(NumDoc, CHARINDEX(' ', NumDoc) - 1),
+                    SUBSTRING(NumDoc, CHARINDEX(' ', NumDoc) + 1, 50))
+WHERE CHARINDEX(' ', NumDoc) > 0;
+
+-- Invoices that a corrected invoice (type 3) of the period replaces: they are annulled on
+-- the portal's status...
+UPDATE MainDataBase..history SET InvStatus = 7
+WHERE EXISTS (SELECT 1 FROM #tbSver2 s2
+              WHERE s2.IdPredpr = history.IdSender
+                AND SUBSTRING(s2.NSF, 11, 4) = CAST(history.CompilingYear AS varchar(4))
+                AND s2.Number = history.Number
+                AND s2.NSF IN (SELECT c.invoice FROM MainDataBase..invoices c
+                               WHERE c.DocumentType = 3
+                                 AND c.DateTransaction BETWEEN :FirstDate AND :SecDate
+                                 AND c.sv = 0 AND c.TotalCostVat <> 0));
+
+-- ...and left out of the reconciliation.
+DELETE FROM #tbSver2
+WHERE NSF IN (SELECT c.invoice FROM MainDataBase..invoices c
+              WHERE c.DocumentType = 3
+                AND c.DateTransaction BETWEEN :FirstDate AND :SecDate
+                AND c.sv = 0 AND c.TotalCostVat <> 0);
+
+-- Direction of an invoice: incoming when its VAT is zero or more, outgoing when negative.
+UPDATE #tbSver2
+SET IdTipDoc = CASE WHEN SumNDS >= 0 THEN 9 WHEN SumNDS < 0 THEN 10 END;
+
+-- Numeric document numbers are compared by value: leading zeros go, a fraction is rounded.
+UPDATE #tbSver1
+SET NumDoc = CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50))
+WHERE IsNumeric(NumDoc) = 1;
+
+UPDATE #tbSver2
+SET NumDoc = CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50))
+WHERE IsNumeric(NumDoc) = 1;
+
+-- VAT of each invoice by rate: 10, 20, 25 per cent and the calculated rate.
+UPDATE #tbSver2
+SET SumNDS10 = (SELECT ROUND(SUM(r.SummaVat), 2) FROM MainDataBase..roster r
+                WHERE r.IdSender = #tbSver2.IdPredpr
+                  AND r.CompilingYear = CAST(SUBSTRING(#tbSver2.NSF, 11, 4) AS int)
+                  AND r.Number = #tbSver2.Number AND r.IdRateType = 1 AND r.Rate = 10),
+    SumNDS20 = (SELECT ROUND(SUM(r.SummaVat), 2) FROM MainDataBase..roster r
+                WHERE r.IdSender = #tbSver2.IdPredpr
+                  AND r.CompilingYear = CAST(SUBSTRING(#tbSver2.NSF, 11, 4) AS int)
+                  AND r.Number = #tbSver2.Number AND r.IdRateType = 1 AND r.Rate = 20),
+    SumNDS25 = (SELECT ROUND(SUM(r.SummaVat), 2) FROM MainDataBase..roster r
+                WHERE r.IdSender = #tbSver2.IdPredpr
+                  AND r.CompilingYear = CAST(SUBSTRING(#tbSver2.NSF, 11, 4) AS int)
+                  AND r.Number = #tbSver2.Number AND r.IdRateType = 1 AND r.Rate = 25),
+    SumNDSrst = (SELECT ROUND(SUM(r.SummaVat), 2) FROM MainDataBase..roster r
+                 WHERE r.IdSender = #tbSver2.IdPredpr
+                   AND r.CompilingYear = CAST(SUBSTRING(#tbSver2.NSF, 11, 4) AS int)
+                   AND r.Number = #tbSver2.Number AND r.IdRateType = 4)
+WHERE :KS <> 0;
+
+CREATE INDEX IX_tbSver1_Key ON #tbSver1 (IdPlat, NumDoc, DateDoc);
+
+-- Matching: an invoice and a bookkeeping document pair up when partner, number, date and
+-- direction agree; amounts play no part. Unmatched rows of either side stay on their own.
+INSERT INTO #tbSver3 (NSF, IdPlatsf, NamePredprsf, UNNsf, NumDocsf, DateDocsf, SumBezNDSsf,
+                      SumNDSsf, SumSNDSsf, Number, SeriaSf, SumNDS10, SumNDS20, SumNDS25,
+                      SumNDSrst, NumDoc2, invoice, dateTransaction,
+                      IdPlat, NamePredpr, UNN, NumDoc, DateDoc, SumBezNDS, SumNDS, SumSNDS, Tara,
+                      IdDoc, VidDoc, NumDoc1, IdSchetNDS, NamePredprOb, Seria, IdTipDoc)
+SELECT s2.NSF, s2.IdPlat, s2.NamePredpr, s2.UNN, s2.NumDoc, s2.DateDoc, s2.SumBezNDS,
+       s2.SumNDS, s2.SumSNDS, s2.Number, s2.Seria, s2.SumNDS10, s2.SumNDS20, s2.SumNDS25,
+       s2.SumNDSrst, s2.NumDoc2, s2.invoice, s2.dateTransaction,
+       s1.IdPlat, s1.NamePredpr, s1.UNN, s1.NumDoc, s1.DateDoc, s1.SumBezNDS, s1.SumNDS,
+       s1.SumSNDS, s1.Tara, s1.idDoc, s1.VidDoc, s1.NumDoc1, s1.IdSchetNDS, s1.NamePredprOb,
+       s1.Seria, IsNull(s2.IdTipDoc, s1.IdTipDoc)
+FROM #tbSver2 s2
+FULL OUTER JOIN #tbSver1 s1
+  ON s1.IdPlat = s2.IdPlat AND s1.NumDoc = s2.NumDoc AND s1.DateDoc = s2.DateDoc
+ AND IsNull(s1.IdTipDoc, 0) = IsNull(s2.IdTipDoc, 0)
+ORDER BY IsNull(s2.UNN, s1.UNN) COLLATE SQL_Latin1_General_CP1251_CI_AS,
+         IsNull(s2.NumDoc, s1.NumDoc) COLLATE SQL_Latin1_General_CP1251_CI_AS,
+         s2.Id1, s1.Id1;
+
+CREATE INDEX IX_tbSver3_Plat ON #tbSver3 (IdPlat, NumDoc);
+
+-- "партнеры с ЭСЧФ": documents of partners without any invoice are left out.
+DELETE FROM #tbSver3
+WHERE :PrVib = 1
+  AND IdPlat IS NOT NULL
+  AND NOT EXISTS (SELECT 1 FROM #tbSver2 s2 WHERE s2.IdPlat = #tbSver3.IdPlat);
+
+CREATE INDEX IX_tbSver2_Key ON #tbSver2 (IdPlat, NumDoc);
+
+-- "документы с ЭСЧФ": only documents whose number an invoice of the partner names, and the
+-- invoices naming a number that some document carries, whatever the dates.
+DELETE FROM #tbSver3
+WHERE :PrVib = 2
+  AND ((IdPlat IS NOT NULL AND NumDoc IS NOT NULL
+        AND NOT EXISTS (SELECT 1 FROM #tbSver2 s2
+                        WHERE s2.IdPlat = #tbSver3.IdPlat AND s2.NumDoc = #tbSver3.NumDoc))
+    OR (IdPlat IS NULL AND NumDoc IS NULL
+        AND NOT EXISTS (SELECT 1 FROM #tbSver3 b
+                        WHERE b.IdPlat = #tbSver3.IdPlatsf AND b.NumDoc = #tbSver3.NumDocsf)));
+
+-- Rows without an invoice side...
+UPDATE #tbSver3 SET Pr = 1
+WHERE UNNsf IS NULL AND NumDocsf IS NULL AND DateDocsf IS NULL;
+
+-- ...and rows without a bookkeeping side.
+UPDATE #tbSver3 SET Pr = 0
+WHERE UNN IS NULL AND NumDoc IS NULL AND DateDoc IS NULL;
+
+-- Differences by group: the rows of one partner, number and direction (the date plays no
+-- part). Several invoices on one document value: their sum minus that value; one invoice
+-- value on several documents: that value minus their sum; several of both: the distinct
+-- values against each other.
+DROP TABLE IF EXISTS #tbSverRas;
+
+CREATE TABLE #tbSverRas (
+    IdPlat    int,
+    NumDoc    varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
+    IdTipDoc  tinyint,
+    RasBezNDS decimal(18,2),
+    RasNDS    decimal(18,2)
+);
+
+INSERT INTO #tbSverRas (IdPlat, NumDoc, IdTipDoc, RasBezNDS, RasNDS)
+SELECT g.IdPlat, g.NumDoc, g.IdTipDoc,
+       ROUND(CASE WHEN COUNT(DISTINCT g.B) = 1 THEN SUM(g.I) - MIN(g.B)
+                  WHEN COUNT(DISTINCT g.I) = 1 THEN MIN(g.I) - SUM(g.B)
+                  ELSE SUM(DISTINCT g.I) - SUM(DISTINCT g.B) END, 2),
+       ROUND(CASE WHEN COUNT(DISTINCT g.BV) = 1 THEN SUM(g.IV) - MIN(g.BV)
+                  WHEN COUNT(DISTINCT g.IV) = 1 THEN MIN(g.IV) - SUM(g.BV)
+                  ELSE SUM(DISTINCT g.IV) - SUM(DISTINCT g.BV) END, 2)
+FROM (SELECT IsNull(IdPlatsf, IdPlat) AS IdPlat,
+             IsNull(IsNull(NumDocsf, NumDoc), '') COLLATE SQL_Latin1_General_CP1251_CI_AS
+                 AS NumDoc,
+             IdTipDoc,
+             IsNull(SumBezNDSsf, 0) AS I, IsNull(SumBezNDS, 0) AS B,
+             IsNull(SumNDSsf, 0) AS IV, IsNull(SumNDS, 0) AS BV
+      FROM #tbSver3
+      WHERE IdTipDoc IS NOT NULL) g
+GROUP BY g.IdPlat, g.NumDoc, g.IdTipDoc;
+
+CREATE INDEX IX_tbSverRas ON #tbSverRas (IdPlat, NumDoc, IdTipDoc);
+
+UPDATE #tbSver3
+SET RasBezNDS = (SELECT r.RasBezNDS FROM #tbSverRas r
+                 WHERE r.IdPlat = IsNull(#tbSver3.IdPlatsf, #tbSver3.IdPlat)
+                   AND r.NumDoc = IsNull(IsNull(#tbSver3.NumDocsf, #tbSver3.NumDoc), '')
+                   AND r.IdTipDoc = #tbSver3.IdTipDoc),
+    RasNDS = (SELECT r.RasNDS FROM #tbSverRas r
+              WHERE r.IdPlat = IsNull(#tbSver3.IdPlatsf, #tbSver3.IdPlat)
+                AND r.NumDoc = IsNull(IsNull(#tbSver3.NumDocsf, #tbSver3.NumDoc), '')
+                AND r.IdTipDoc = #tbSver3.IdTipDoc)
+WHERE IdTipDoc IS NOT NULL;
+
+DROP TABLE IF EXISTS #tbSverRas;
+
+-- A zero difference is no difference.
+UPDATE #tbSver3 SET RasBezNDS = NULL WHERE RasBezNDS = 0;
+
+UPDATE #tbSver3 SET RasNDS = NULL WHERE RasNDS = 0;
+
+-- Groups whose differences cancel out across directions (an invoice and a document booked
+-- the other way round, a document against a lone invoice) are no differences either.
+DROP TABLE IF EXISTS #tbSver4;
+
+CREATE TABLE #tbSver4 (
+    IdPlat    int,
+    NumDoc    varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
+    RasBezNDS decimal(18,2),
+    RasNDS    decimal(18,2)
+);
+
+INSERT INTO #tbSver4 (IdPlat, NumDoc, RasBezNDS, RasNDS)
+SELECT g.IdPlat, g.NumDoc, ROUND(SUM(DISTINCT g.RasBezNDS), 2), ROUND(SUM(DISTINCT g.RasNDS), 2)
+FROM (SELECT IsNull(IdPlatsf, IdPlat) AS IdPlat,
+             IsNull(IsNull(NumDocsf, NumDoc), '') COLLATE SQL_Latin1_General_CP1251_CI_AS
+                 AS NumDoc,
+             RasBezNDS, IsNull(RasNDS, 0) AS RasNDS, Pr, VidDoc
+      FROM #tbSver3
+      WHERE RasBezNDS IS NOT NULL) g
+GROUP BY g.IdPlat, g.NumDoc
+HAVING (COUNT(*) > 1
+        AND SUM(CASE WHEN g.Pr = 1 THEN 1 ELSE 0 END) > 0
+        AND SUM(CASE WHEN g.Pr = 1 THEN 0 ELSE 1 END) > 0)
+    OR (SUM(CASE WHEN g.VidDoc = 1 THEN 1 ELSE 0 END) > 0
+        AND SUM(CASE WHEN g.VidDoc = 7 THEN 1 ELSE 0 END) = 0
+        AND SUM(CASE WHEN g.VidDoc IS NULL THEN 1 ELSE 0 END) > 0);
+
+UPDATE #tbSver3 SET RasBezNDS = NULL, RasNDS = NULL
+WHERE EXISTS (SELECT 1 FROM #tbSver4 c
+              WHERE c.IdPlat = IsNull(#tbSver3.IdPlatsf, #tbSver3.IdPlat)
+                AND c.NumDoc = IsNull(IsNull(#tbSver3.NumDocsf, #tbSver3.NumDoc), '')
+                AND c.RasBezNDS = 0 AND c.RasNDS = 0);
+
+DROP TABLE IF EXISTS #tbSver4;
+
+-- Several equal invoices on one document: the latest keeps the document, each earlier one
+-- stands alone with its own amounts as its difference.
+DROP TABLE IF EXISTS #tbSver5;
+
+CREATE TABLE #tbSver5 (
+    IdPlatsf    int,
+    NumDocsf    varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
+    DateDocsf   datetime,
+    SumBezNDSsf decimal(18,2),
+    SumNDSsf    decimal(18,2),
+    Number      bigint
+);
+
+INSERT INTO #tbSver5 (IdPlatsf, NumDocsf, DateDocsf, SumBezNDSsf, SumNDSsf, Number)
+SELECT IdPlatsf, NumDocsf, DateDocsf, SumBezNDSsf, SumNDSsf, MAX(Number)
+FROM #tbSver3
+WHERE (Pr = 0 OR Pr IS NULL) AND IsNull(RasBezNDS, 0) = 0 AND IsNull(RasNDS, 0) = 0
+GROUP BY IdPlatsf, NumDocsf, DateDocsf, SumBezNDSsf, SumNDSsf
+HAVING COUNT(*) > 1;
+
+UPDATE #tbSver3
+SET IdPlat = NULL, NamePredpr = NULL, UNN = NULL, NumDoc = NULL, DateDoc = NULL,
+    SumBezNDS = NULL, SumNDS = NULL, SumSNDS = NULL, Tara = NULL, IdDoc = NULL, VidDoc = NULL,
+    Pr = 0, RasBezNDS = SumBezNDSsf, RasNDS = SumNDSsf
+WHERE EXISTS (SELECT 1 FROM #tbSver5 d
+              WHERE d.IdPlatsf = #tbSver3.IdPlatsf AND d.NumDocsf = #tbSver3.NumDocsf
+                AND d.DateDocsf = #tbSver3.DateDocsf AND d.SumBezNDSsf = #tbSver3.SumBezNDSsf
+                AND d.SumNDSsf = #tbSver3.SumNDSsf AND #tbSver3.Number < d.Number);
+
+DROP TABLE IF EXISTS #tbSver5;
+
+-- One goods document on several invoices: the latest invoice keeps the document, the
+-- others stand alone.
+DROP TABLE IF EXISTS #tbSver6;
+
+CREATE TABLE #tbSver6 (
+    IdPlat    int,
+    NumDoc    varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
+    DateDoc   datetime,
+    SumBezNDS decimal(18,2),
+    SumNDS    decimal(18,2),
+    Number    bigint
+);
+
+INSERT INTO #tbSver6 (IdPlat, NumDoc, DateDoc, SumBezNDS, SumNDS, Number)
+SELECT IdPlat, NumDoc, DateDoc, SumBezNDS, SumNDS, MAX(Number)
+FROM #tbSver3
+WHERE Pr IS NULL AND VidDoc = 1 AND IsNull(RasBezNDS, 0) = 0 AND IsNull(RasNDS, 0) = 0
+GROUP BY IdPlat, NumDoc, DateDoc, SumBezNDS, SumNDS
+HAVING COUNT(*) > 1;
+
+UPDATE #tbSver3
+SET IdPlat = NULL, NamePredpr = NULL, UNN = NULL, NumDoc = NULL, DateDoc = NULL,
+    SumBezNDS = NULL, SumNDS = NULL, SumSNDS = NULL, Tara = NULL, IdDoc = NULL, VidDoc = NULL,
+    Pr = 0
+WHERE EXISTS (SELECT 1 FROM #tbSver6 d
+              WHERE d.IdPlat = #tbSver3.IdPlat AND d.NumDoc = #tbSver3.NumDoc
+                AND d.DateDoc = #tbSver3.DateDoc AND d.SumBezNDS = #tbSver3.SumBezNDS
+                AND d.SumNDS = #tbSver3.SumNDS AND #tbSver3.Number < d.Number);
+
+DROP TABLE IF EXISTS #tbSver6;
+
+-- One invoice on several documents: the latest document keeps the invoice, the others
+-- stand alone.
+DROP TABLE IF EXISTS #tbSver7;
+
+CREATE TABLE #tbSver7 (
+    IdPlatsf    int,
+    NumDocsf    varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
+    DateDocsf   datetime,
+    SumBezNDSsf decimal(18,2),
+    SumNDSsf    decimal(18,2),
+    IdDoc       int
+);
+
+INSERT INTO #tbSver7 (IdPlatsf, NumDocsf, DateDocsf, SumBezNDSsf, SumNDSsf, IdDoc)
+SELECT IdPlatsf, NumDocsf, DateDocsf, SumBezNDSsf, SumNDSsf, MAX(IdDoc)
+FROM #tbSver3
+WHERE Pr IS NULL
+GROUP BY IdPlatsf, NumDocsf, DateDocsf, SumBezNDSsf, SumNDSsf
+HAVING COUNT(*) > 1;
+
+UPDATE #tbSver3
+SET IdPlatsf = NULL, NamePredprsf = NULL, UNNsf = NULL, NumDocsf = NULL, DateDocsf = NULL,
+    SumBezNDSsf = NULL, SumNDSsf = NULL, SumSNDSsf = NULL, NSF = NULL, Pr = 1
+WHERE EXISTS (SELECT 1 FROM #tbSver7 d
+              WHERE d.IdPlatsf = #tbSver3.IdPlatsf AND d.NumDocsf = #tbSver3.NumDocsf
+                AND d.DateDocsf = #tbSver3.DateDocsf AND d.SumBezNDSsf = #tbSver3.SumBezNDSsf
+                AND d.SumNDSsf = #tbSver3.SumNDSsf AND #tbSver3.IdDoc < d.IdDoc);
+
+DROP TABLE IF EXISTS #tbSver7;
+
+-- A zero difference is no difference.
+UPDATE #tbSver3 SET RasBezNDS = NULL WHERE RasBezNDS = 0;
+
+UPDATE #tbSver3 SET RasNDS = NULL WHERE RasNDS = 0;
+
+-- Invoices that agree with the books are ticked for the export in advance.
+UPDATE #tbSver3 SET Ch = 1
+WHERE NSF IS NOT NULL AND RasBezNDS IS NULL AND RasNDS IS NULL;
+
+-- An invoice row without a bookkeeping number takes the number as booked from a document
+-- of its partner with the same number (the lookup is gathered first, as the rows change).
+DROP TABLE IF EXISTS #tbSverNum;
+
+CREATE TABLE #tbSverNum (
+    IdPlat  int,
+    NumDoc  varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
+    NumDoc1 varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS
+);
+
+INSERT INTO #tbSverNum (IdPlat, NumDoc, NumDoc1)
+SELECT IdPlat, NumDoc, MIN(NumDoc1)
+FROM #tbSver3
+WHERE :KS <> 0 AND IdPlat IS NOT NULL AND NumDoc IS NOT NULL AND NumDoc1 IS NOT NULL
+GROUP BY IdPlat, NumDoc;
+
+CREATE INDEX IX_tbSverNum ON #tbSverNum (IdPlat, NumDoc);
+
+UPDATE #tbSver3
+SET NumDoc1 = (SELECT n.NumDoc1 FROM #tbSverNum n
+               WHERE n.IdPlat = #tbSver3.IdPlatsf AND n.NumDoc = #tbSver3.NumDocsf)
+WHERE :KS <> 0 AND NSF IS NOT NULL AND NumDoc1 IS NULL;
+
+DROP TABLE IF EXISTS #tbSverNum;
+
+-- The VAT account of invoice rows for their VAT postings: the only account of the VAT
+-- posting directory...
+UPDATE #tbSver3 SET IdSchetNDS = :IdS
+WHERE :KS = 1 AND NSF IS NOT NULL AND IdSchetNDS IS NULL;
+
+-- ...or, with several, the one the partner's documents use (gathered first, as the rows
+-- change)...
+DROP TABLE IF EXISTS #tbSverSchet;
+
+CREATE TABLE #tbSverSchet (IdPlat int, IdSchetNDS int);
+
+INSERT INTO #tbSverSchet (IdPlat, IdSchetNDS)
+SELECT IdPlat, MIN(IdSchetNDS)
+FROM #tbSver3
+WHERE :KS > 1 AND IdPlat IS NOT NULL AND IdSchetNDS IS NOT NULL
+GROUP BY IdPlat;
+
+CREATE INDEX IX_tbSverSchet ON #tbSverSchet (IdPlat);
+
+UPDATE #tbSver3
+SET IdSchetNDS = (SELECT c.IdSchetNDS FROM #tbSverSchet c WHERE c.IdPlat = #tbSver3.IdPlatsf)
+WHERE :KS > 1 AND NSF IS NOT NULL AND IdSchetNDS IS NULL;
+
+DROP TABLE IF EXISTS #tbSverSchet;
+
+-- ...or else the first account of the directory.
+UPDATE #tbSver3 SET IdSchetNDS = (SELECT MIN(IdKt) FROM tbSFProvNDS)
+WHERE :KS > 1 AND NSF IS NOT NULL AND IdSchetNDS IS NULL;
+
+-- An invoice standing alone several times with the same contents, ticked, is shown once.
+DROP TABLE IF EXISTS #tbSver8;
+
+CREATE TABLE #tbSver8 (
+    NSF         varchar(30) COLLATE SQL_Latin1_General_CP1251_CI_AS,
+    IdPlatsf    int,
+    NumDocsf    varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
+    DateDocsf   datetime,
+    SumBezNDSsf decimal(18,2),
+    SumNDSsf    decimal(18,2),
+    SumSNDSsf   decimal(18,2),
+    Id1         int
+);
+
+INSERT INTO #tbSver8 (NSF, IdPlatsf, NumDocsf, DateDocsf, SumBezNDSsf, SumNDSsf, SumSNDSsf, Id1)
+SELECT NSF, IdPlatsf, NumDocsf, DateDocsf, SumBezNDSsf, SumNDSsf, SumSNDSsf, MAX(Id1)
+FROM #tbSver3
+WHERE IdPlat IS NULL AND NumDoc IS NULL AND DateDoc IS NULL AND SumBezNDS IS NULL
+  AND SumNDS IS NULL AND Ch = 1
+GROUP BY NSF, IdPlatsf, NumDocsf, DateDocsf, SumBezNDSsf, SumNDSsf, SumSNDSsf
+HAVING COUNT(*) > 1;
+
+DELETE FROM #tbSver3
+WHERE IdPlat IS NULL AND NumDoc IS NULL AND DateDoc IS NULL AND SumBezNDS IS NULL
+  AND SumNDS IS NULL AND Ch = 1
+  AND EXISTS (SELECT 1 FROM #tbSver8 d
+              WHERE d.NSF = #tbSver3.NSF AND d.IdPlatsf = #tbSver3.IdPlatsf
+                AND d.NumDocsf = #tbSver3.NumDocsf AND d.DateDocsf = #tbSver3.DateDocsf
+                AND d.SumBezNDSsf = #tbSver3.SumBezNDSsf AND d.SumNDSsf = #tbSver3.SumNDSsf
+                AND #tbSver3.Id1 < d.Id1);
+
+DROP TABLE IF EXISTS #tbSver8;
+
+-- Calculated VAT rate: a document booked with its VAT inside the amount differs by exactly
+-- its VAT; it is taken as agreeing...
+UPDATE #tbSver3 SET SumBezNDS = SumSNDS, RasBezNDS = NULL, Ch = 1
+WHERE NSF IS NULL AND RasBezNDS = SumNDS AND RasNDS IS NULL;
+
+-- ...and so is an invoice whose difference is exactly its VAT at the calculated rate.
+UPDATE #tbSver3 SET SumBezNDS = SumSNDS, RasBezNDS = NULL, Ch = 1
+WHERE NSF IS NOT NULL AND RasBezNDS = SumNDSrst AND RasNDS IS NULL
