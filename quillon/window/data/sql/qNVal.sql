@@ -1,2 +1,0 @@
--- Currencies.
-Select * from MainDataBase..tbNameVal
