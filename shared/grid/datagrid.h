@@ -16,6 +16,7 @@ class GridTableView;
 class SearchPanel;
 class FindDialog;
 class GridDelegate;
+class RowIndicator;
 
 // The data grid of the suite's windows: a table over a GridModel (owned by the grid) with
 // titles of up to three lines and group titles ("Group|Own"), a footer row of texts and
@@ -43,12 +44,16 @@ public:
     // The scrolling table (for focus, key handling, tests). Its current index is the
     // current row.
     QTableView* view() const;
+    // The table of the frozen columns laid over the left part of view() (hidden when no
+    // column is frozen); it shares the model and the selection.
+    QTableView* frozenView() const;
 
     // --- Columns -----------------------------------------------------------------------
     // Sets the columns in their order. The fields' formats go to the model; when the model
     // has no fields yet, it gets the columns' fields (and no rows), so the titles show.
     void setColumns(const QList<GridColumn>& columns);
-    // Columns as configured (visibility and widths as they are now), in configured order.
+    // Columns as configured, with visibility, widths and order as they are now (the user
+    // may have resized and moved them); a reload of the model keeps them so.
     QList<GridColumn> columns() const;
     // Fields of the shown columns in the order the user sees them (after moves).
     QStringList visibleFields() const;
@@ -71,6 +76,7 @@ public:
     // Number of text lines of the titles (1..3); 0, the default, takes 3 when any title has
     // a group and 1 otherwise.
     void setTitleLines(int lines);
+    int titleLineCount() const;
 
     // --- Sort markers --------------------------------------------------------------------
     // A click on a sortable title: without Ctrl it becomes the only marked column (up the
@@ -128,6 +134,14 @@ private:
 
     const GridColumn* columnOfSection(int logical) const;
     int sectionOfField(const QString& field) const;
+    QString footerTextOfSection(int logical) const;
+    Qt::Alignment footerAlignmentOfSection(int logical) const;
+    int frozenWidth() const;
+    void columnMoved();
+    void columnResized(int logical, int newSize);
+    void findFromPanel(const QString& text, bool forward, bool includeCurrent);
+    bool find(const QString& text, bool forward, bool matchCase, bool wholeCell,
+              bool currentColumnOnly, bool includeCurrent);
     void applyColumns();
     void syncFrozen();
     void updateFrozenGeometry();
@@ -150,6 +164,8 @@ private:
     int m_frozenCount = 0;
     int m_titleLines = 0;
     int m_rememberedRow = -1;
+    bool m_footerWanted = true;
+    bool m_applying = false; // columns being laid out: header signals are ours
 };
 
 } // namespace grid

@@ -71,7 +71,7 @@ public:
     void clear();
 
     // --- Fields ------------------------------------------------------------------------
-    int fieldCount() const { return int(m_fields.size()); }
+    int fieldCount() const;
     QString fieldName(int field) const;
     int fieldIndex(const QString& name) const; // any case; -1 when unknown
     FieldType fieldType(int field) const;
@@ -138,16 +138,18 @@ private:
     void resolveAutoTypes();
     const std::vector<int>& ranks(int field) const;
     void invalidateField(int field);
+    void indexFields(const QStringList& names, const QList<FieldType>& types);
 
     std::vector<Column> m_fields;
-    QHash<QString, int> m_fieldByName; // lower-case name
-    QHash<QString, FieldFormat> m_formats; // lower-case name
+    QHash<QString, int> m_fieldByName;     // lower-case name
+    QHash<QString, FieldFormat> m_formats; // lower-case name, kept across reloads
+    std::vector<FieldFormat> m_formatOf;   // per field index
     int m_rowCount = 0;
     Predicate m_filter;
     std::vector<char> m_passes; // per source row, when filtered
     QList<SortKey> m_sortKeys;
-    std::vector<int> m_order; // sorted source rows (all of them)
-    std::vector<int> m_shown; // sorted source rows that pass the filter
+    std::vector<int> m_order;           // sorted source rows (all of them)
+    std::vector<int> m_shown;           // sorted source rows that pass the filter
     mutable std::vector<int> m_shownOf; // source row -> shown row, built on demand
     mutable bool m_shownOfValid = false;
     mutable std::vector<double> m_sums;

@@ -1,0 +1,251 @@
+#include "fieldvalues.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace grid::values {
+
+namespace {
+
+bool isNull(const QVariant& value) {
+    return !value.isValid() || value.isNull();
+}
+
+bool isIntegerType(int typeId) {
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatType(int typeId) {
+    return typeId == QMetaType::Double || typeId == QMetaType::Float;
+}
+
+QDate parseDate(const QString& text) {
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+    if (d.isValid())
+        return d;
+    d = QDate::fromString(t.left(10), QStringLiteral("dd.MM.yyyy"));
+    return d;
+}
+
+QDateTime parseDateTime(const QString& text) {
+    const QString t = text.trimmed();
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(t, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    if (!dt.isValid()) {
+        const QDate d = parseDate(t);
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+double parseNumber(const QString& text, bool* ok) {
+    QString t = text.trimmed();
+    t.remove(QChar(0x00A0));
+    t.remove(QChar(0x202F));
+    t.remove(QLatin1Char(' '));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble(ok);
+}
+
+const QRegularExpression& isoDatePattern() {
+    static const QRegularExpression re(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+    return re;
+}
+
+const QLocale& russian(bool grouping) {
+    static const QLocale grouped(QLocale::Russian, QLocale::Russia);
+    static const QLocale plain = [] {
+        QLocale l(QLocale::Russian, QLocale::Russia);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    return grouping ? grouped : plain;
+}
+
+} // namespace
+
+QVariant convert(const QVariant& value, FieldType type) {
+    if (isNull(value))
+        return {};
+    const int id = value.typeId();
+    bool ok = true;
+    switch (type) {
+    case FieldType::Auto:
+        return value;
+    case FieldType::Text:
+        return value.toString();
+    case FieldType::Integer: {
+        if (isIntegerType(id) || id == QMetaType::Bool)
+            return QVariant(value.toLongLong());
+        if (isFloatType(id))
+            return QVariant(qint64(std::llround(value.toDouble())));
+        const double d = parseNumber(value.toString(), &ok);
+        return ok ? QVariant(qint64(std::llround(d))) : QVariant();
+    }
+    case FieldType::Number: {
+        if (isIntegerType(id) || isFloatType(id) || id == QMetaType::Bool)
+            return QVariant(value.toDouble());
+        const double d = parseNumber(value.toString(), &ok);
+        return ok ? QVariant(d) : QVariant();
+    }
+    case FieldType::Date: {
+        if (id == QMetaType::QDate)
+            return value;
+        if (id == QMetaType::QDateTime)
+            return QVariant(value.toDateTime().date());
+        const QDate d = parseDate(value.toString());
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::DateTime: {
+        if (id == QMetaType::QDateTime)
+            return value;
+        if (id == QMetaType::QDate)
+            return QVariant(QDateTime(value.toDate(), QTime(0, 0)));
+        const QDateTime dt = parseDateTime(value.toString());
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case FieldType::Boolean: {
+        if (id == QMetaType::QString) {
+            const QString t = value.toString().trimmed().toLower();
+            if (t.isEmpty())
+                return {};
+            return QVariant(t != QLatin1String("0") && t != QLatin1String("false"));
+        }
+        return QVariant(value.toLongLong() != 0 || value.toBool());
+    }
+    }
+    return value;
+}
+
+FieldType detect(const std::vector<QVariant>& values) {
+    bool any = false, allInt = true, allNum = true, allBool = true, allDate = true,
+         allDateTime = true, allIsoText = true, isoWithTime = false;
+    for (const QVariant& v : values) {
+        if (isNull(v))
+            continue;
+        any = true;
+        const int id = v.typeId();
+        const bool isInt = isIntegerType(id);
+        allInt = allInt && isInt;
+        allNum = allNum && (isInt || isFloatType(id));
+        allBool = allBool && id == QMetaType::Bool;
+        allDate = allDate && id == QMetaType::QDate;
+        allDateTime = allDateTime && (id == QMetaType::QDateTime || id == QMetaType::QDate);
+        if (allIsoText) {
+            allIsoText =
+                id == QMetaType::QString && isoDatePattern().match(v.toString()).hasMatch();
+            if (allIsoText && v.toString().size() > 10)
+                isoWithTime = true;
+        }
+        if (!allNum && !allBool && !allDateTime && !allIsoText)
+            return FieldType::Text;
+    }
+    if (!any)
+        return FieldType::Text;
+    if (allBool)
+        return FieldType::Boolean;
+    if (allInt)
+        return FieldType::Integer;
+    if (allNum)
+        return FieldType::Number;
+    if (allDate)
+        return FieldType::Date;
+    if (allDateTime)
+        return FieldType::DateTime;
+    if (allIsoText)
+        return isoWithTime ? FieldType::DateTime : FieldType::Date;
+    return FieldType::Text;
+}
+
+NumberPattern numberPattern(const QString& displayFormat) {
+    NumberPattern p;
+    const QString section = displayFormat.section(QLatin1Char(';'), 0, 0);
+    const int point = section.indexOf(QLatin1Char('.'));
+    p.grouping = section.left(point < 0 ? section.size() : point).contains(QLatin1Char(','));
+    if (point >= 0) {
+        for (int i = point + 1; i < section.size(); ++i) {
+            const QChar c = section.at(i);
+            if (c != QLatin1Char('0') && c != QLatin1Char('#'))
+                break;
+            ++p.decimals;
+        }
+    }
+    return p;
+}
+
+QString defaultFormat(FieldType type) {
+    switch (type) {
+    case FieldType::Number:
+        return QStringLiteral("#,##0.00");
+    case FieldType::Integer:
+        return QStringLiteral("0");
+    case FieldType::Date:
+        return QStringLiteral("dd.MM.yyyy");
+    case FieldType::DateTime:
+        return QStringLiteral("dd.MM.yyyy HH:mm:ss");
+    default:
+        return {};
+    }
+}
+
+QString format(const QVariant& value, FieldType type, const QString& displayFormat) {
+    if (isNull(value))
+        return {};
+    const QString pattern = displayFormat.isEmpty() ? defaultFormat(type) : displayFormat;
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::Number: {
+        const NumberPattern p = numberPattern(pattern);
+        const QLocale& locale = russian(p.grouping);
+        if (type == FieldType::Integer && p.decimals == 0)
+            return locale.toString(value.toLongLong());
+        double d = value.toDouble();
+        // A value that rounds to zero is written without a minus sign.
+        if (std::fabs(d) < 0.5 * std::pow(10.0, -p.decimals))
+            d = 0.0;
+        return locale.toString(d, 'f', p.decimals);
+    }
+    case FieldType::Date:
+        return value.toDate().toString(pattern);
+    case FieldType::DateTime: {
+        const QDateTime dt = value.toDateTime();
+        // A date stored with a time of day holds only the date when the time is midnight.
+        if (displayFormat.isEmpty() && dt.time() == QTime(0, 0))
+            return dt.date().toString(defaultFormat(FieldType::Date));
+        return dt.toString(pattern);
+    }
+    case FieldType::Boolean:
+        return value.toBool() ? QStringLiteral("Да") : QStringLiteral("Нет");
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace grid::values

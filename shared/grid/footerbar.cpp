@@ -1,0 +1,72 @@
+#include "footerbar.h"
+
+#include "datagrid.h"
+#include "gridtableview.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+namespace grid {
+
+FooterBar::FooterBar(DataGrid* grid) : QWidget(grid), m_grid(grid) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize FooterBar::sizeHint() const {
+    return QSize(100, fontMetrics().height() + 6);
+}
+
+void FooterBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QTableView* view = m_grid->view();
+    const QHeaderView* header = view->horizontalHeader();
+    const int x0 = view->frameWidth() +
+                   (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
+    const int frozenWidth = m_grid->frozenWidth();
+    const int viewportRight = x0 + view->viewport()->width();
+    // The footer is drawn in the window colour of the cells.
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    painter.fillRect(QRect(0, 0, x0, height()), palette().color(QPalette::Button));
+    const QColor line = palette().color(QPalette::Mid);
+
+    auto drawCell = [&](int logical, int x, const QRect& clip) {
+        const int w = header->sectionSize(logical);
+        const QRect cell(x, 0, w, height());
+        painter.save();
+        painter.setClipRect(clip);
+        painter.setPen(line);
+        painter.drawLine(cell.topLeft(), cell.topRight());
+        painter.drawLine(cell.topRight(), cell.bottomRight());
+        painter.setPen(palette().color(QPalette::Text));
+        const QString text = m_grid->footerTextOfSection(logical);
+        if (!text.isEmpty())
+            painter.drawText(cell.adjusted(3, 0, -3, 0),
+                             int(m_grid->footerAlignmentOfSection(logical) | Qt::AlignVCenter),
+                             text);
+        painter.restore();
+    };
+
+    const QRect scrolling(x0 + frozenWidth, 0, qMax(0, viewportRight - x0 - frozenWidth), height());
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (header->isSectionHidden(logical))
+            continue;
+        const int x = x0 + header->sectionViewportPosition(logical);
+        if (x > viewportRight)
+            break;
+        drawCell(logical, x, scrolling);
+    }
+    if (frozenWidth > 0) {
+        const QHeaderView* frozen = m_grid->frozenView()->horizontalHeader();
+        const QRect fixed(x0, 0, frozenWidth, height());
+        for (int v = 0; v < frozen->count(); ++v) {
+            const int logical = frozen->logicalIndex(v);
+            if (!frozen->isSectionHidden(logical))
+                drawCell(logical, x0 + frozen->sectionViewportPosition(logical), fixed);
+        }
+    }
+    painter.setPen(line);
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+} // namespace grid

@@ -1,0 +1,582 @@
+#include "gridmodel.h"
+
+#include "fieldvalues.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace grid {
+
+struct GridModel::Column {
+    QString name;
+    FieldType type = FieldType::Auto;
+    std::vector<QVariant> values;
+    // Rank of each row's value among the column's values (equal values share a rank,
+    // nulls rank lowest); built on the first sort by this column, dropped on a change.
+    mutable std::vector<int> ranks;
+    mutable int maxRank = 0;
+    mutable bool ranksValid = false;
+};
+
+namespace {
+
+const QVariant& nullValue() {
+    static const QVariant null;
+    return null;
+}
+
+bool isNull(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+FieldType typeOfSqlField(const QSqlField& field) {
+    switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Number;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    default:
+        return FieldType::Auto; // texts may hold ISO dates (SQLite) or typed values
+    }
+}
+
+// Stable counting sort of `order` by a rank per source row.
+void sortByRank(std::vector<int>& order, const std::vector<int>& ranks, int maxRank,
+                bool descending) {
+    std::vector<int> counts(size_t(maxRank) + 2, 0);
+    for (int row : order) {
+        const int r = descending ? maxRank - ranks[size_t(row)] : ranks[size_t(row)];
+        ++counts[size_t(r) + 1];
+    }
+    std::partial_sum(counts.begin(), counts.end(), counts.begin());
+    std::vector<int> sorted(order.size());
+    for (int row : order) {
+        const int r = descending ? maxRank - ranks[size_t(row)] : ranks[size_t(row)];
+        sorted[size_t(counts[size_t(r)]++)] = row;
+    }
+    order.swap(sorted);
+}
+
+} // namespace
+
+const QVariant& RowView::value(int field) const {
+    return m_model->value(m_row, field);
+}
+
+QVariant RowView::value(const QString& fieldName) const {
+    return m_model->value(m_row, m_model->fieldIndex(fieldName));
+}
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+GridModel::~GridModel() = default;
+
+void GridModel::setFields(const QStringList& names, const QList<FieldType>& types) {
+    beginResetModel();
+    indexFields(names, types);
+    m_rowCount = 0;
+    m_filter = {};
+    m_passes.clear();
+    m_sortKeys.clear();
+    rebuildShown();
+    endResetModel();
+}
+
+void GridModel::setRows(const QList<QVariantList>& rows) {
+    beginResetModel();
+    m_rowCount = int(rows.size());
+    for (size_t f = 0; f < m_fields.size(); ++f) {
+        Column& c = m_fields[f];
+        c.values.assign(size_t(m_rowCount), QVariant());
+        c.ranksValid = false;
+        for (int r = 0; r < m_rowCount; ++r) {
+            const QVariantList& row = rows.at(r);
+            if (int(f) < row.size())
+                c.values[size_t(r)] = values::convert(row.at(int(f)), c.type);
+        }
+    }
+    resolveAutoTypes();
+    m_filter = {};
+    m_passes.clear();
+    m_sortKeys.clear();
+    rebuildShown();
+    endResetModel();
+}
+
+void GridModel::loadFromQuery(QSqlQuery& query, const QHash<QString, FieldType>& typeHints) {
+    QHash<QString, FieldType> hints;
+    for (auto it = typeHints.begin(); it != typeHints.end(); ++it)
+        hints.insert(it.key().toLower(), it.value());
+    const QSqlRecord record = query.record();
+    QStringList names;
+    QList<FieldType> types;
+    for (int i = 0; i < record.count(); ++i) {
+        names << record.fieldName(i);
+        types << hints.value(record.fieldName(i).toLower(), typeOfSqlField(record.field(i)));
+    }
+    beginResetModel();
+    indexFields(names, types);
+    m_rowCount = 0;
+    if (query.isActive() && query.isSelect()) {
+        if (query.at() != QSql::BeforeFirstRow)
+            query.seek(QSql::BeforeFirstRow);
+        while (query.next()) {
+            for (size_t f = 0; f < m_fields.size(); ++f) {
+                Column& c = m_fields[f];
+                c.values.push_back(values::convert(query.value(int(f)), c.type));
+            }
+            ++m_rowCount;
+        }
+    }
+    resolveAutoTypes();
+    m_filter = {};
+    m_passes.clear();
+    m_sortKeys.clear();
+    rebuildShown();
+    endResetModel();
+}
+
+void GridModel::clear() {
+    setFields({});
+}
+
+void GridModel::indexFields(const QStringList& names, const QList<FieldType>& types) {
+    m_fields.clear();
+    m_fieldByName.clear();
+    m_fields.resize(size_t(names.size()));
+    m_formatOf.assign(size_t(names.size()), FieldFormat());
+    for (int i = 0; i < names.size(); ++i) {
+        m_fields[size_t(i)].name = names.at(i);
+        m_fields[size_t(i)].type = i < types.size() ? types.at(i) : FieldType::Auto;
+        m_fieldByName.insert(names.at(i).toLower(), i);
+        m_formatOf[size_t(i)] = m_formats.value(names.at(i).toLower());
+    }
+    m_sums.clear();
+    m_sumValid.clear();
+}
+
+void GridModel::resolveAutoTypes() {
+    for (Column& c : m_fields) {
+        if (c.type != FieldType::Auto)
+            continue;
+        c.type = values::detect(c.values);
+        for (QVariant& v : c.values)
+            v = values::convert(v, c.type);
+    }
+}
+
+int GridModel::fieldCount() const {
+    return int(m_fields.size());
+}
+
+QString GridModel::fieldName(int field) const {
+    return field >= 0 && field < fieldCount() ? m_fields[size_t(field)].name : QString();
+}
+
+int GridModel::fieldIndex(const QString& name) const {
+    return m_fieldByName.value(name.toLower(), -1);
+}
+
+FieldType GridModel::fieldType(int field) const {
+    return field >= 0 && field < fieldCount() ? m_fields[size_t(field)].type : FieldType::Text;
+}
+
+void GridModel::setFieldFormat(const QString& fieldName, const FieldFormat& format) {
+    m_formats.insert(fieldName.toLower(), format);
+    const int field = fieldIndex(fieldName);
+    if (field >= 0)
+        m_formatOf[size_t(field)] = format;
+    if (field >= 0 && !m_shown.empty())
+        emit dataChanged(index(0, field), index(int(m_shown.size()) - 1, field));
+}
+
+GridModel::FieldFormat GridModel::fieldFormat(int field) const {
+    return field >= 0 && size_t(field) < m_formatOf.size() ? m_formatOf[size_t(field)]
+                                                           : FieldFormat();
+}
+
+const QVariant& GridModel::value(int sourceRow, int field) const {
+    if (field < 0 || field >= fieldCount() || sourceRow < 0 || sourceRow >= m_rowCount)
+        return nullValue();
+    return m_fields[size_t(field)].values[size_t(sourceRow)];
+}
+
+void GridModel::setValue(int sourceRow, int field, const QVariant& value) {
+    if (field < 0 || field >= fieldCount() || sourceRow < 0 || sourceRow >= m_rowCount)
+        return;
+    Column& c = m_fields[size_t(field)];
+    const QVariant converted = values::convert(value, c.type);
+    QVariant& slot = c.values[size_t(sourceRow)];
+    if (isNull(slot) == isNull(converted) && (isNull(slot) || slot == converted))
+        return;
+    slot = converted;
+    invalidateField(field);
+    const int row = shownRow(sourceRow);
+    // The whole row: a row colour may depend on this value.
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit valuesChanged(field);
+}
+
+int GridModel::appendRow(const QVariantList& rowValues) {
+    const int source = m_rowCount;
+    for (size_t f = 0; f < m_fields.size(); ++f) {
+        Column& c = m_fields[f];
+        c.values.push_back(int(f) < rowValues.size() ? values::convert(rowValues.at(int(f)), c.type)
+                                                     : QVariant());
+        c.ranksValid = false;
+    }
+    ++m_rowCount;
+    m_order.push_back(source);
+    bool passes = true;
+    if (m_filter) {
+        passes = m_filter(RowView(*this, source));
+        m_passes.push_back(passes ? 1 : 0);
+    }
+    if (passes) {
+        const int row = int(m_shown.size());
+        beginInsertRows({}, row, row);
+        m_shown.push_back(source);
+        m_shownOfValid = false;
+        endInsertRows();
+    } else {
+        m_shownOfValid = false;
+    }
+    m_sumValid.assign(m_fields.size(), 0);
+    for (int f = 0; f < fieldCount(); ++f)
+        emit valuesChanged(f);
+    return source;
+}
+
+void GridModel::invalidateField(int field) {
+    m_fields[size_t(field)].ranksValid = false;
+    if (size_t(field) < m_sumValid.size())
+        m_sumValid[size_t(field)] = 0;
+}
+
+void GridModel::setFilter(Predicate predicate) {
+    beginResetModel();
+    m_filter = std::move(predicate);
+    m_passes.clear();
+    if (m_filter) {
+        m_passes.resize(size_t(m_rowCount));
+        for (int r = 0; r < m_rowCount; ++r)
+            m_passes[size_t(r)] = m_filter(RowView(*this, r)) ? 1 : 0;
+    }
+    m_shown.clear();
+    for (int r : m_order)
+        if (m_passes.empty() || m_passes[size_t(r)])
+            m_shown.push_back(r);
+    m_shownOfValid = false;
+    m_sumValid.assign(m_fields.size(), 0);
+    endResetModel();
+}
+
+void GridModel::setSort(const QList<SortKey>& keys) {
+    QList<SortKey> valid;
+    for (const SortKey& k : keys)
+        if (k.field >= 0 && k.field < fieldCount())
+            valid << k;
+    const QModelIndexList persistent = persistentIndexList();
+    std::vector<int> persistentSource(size_t(persistent.size()));
+    for (int i = 0; i < persistent.size(); ++i)
+        persistentSource[size_t(i)] = sourceRow(persistent.at(i).row());
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_sortKeys = valid;
+    rebuildShown();
+    QModelIndexList to;
+    to.reserve(persistent.size());
+    for (int i = 0; i < persistent.size(); ++i) {
+        const int row = shownRow(persistentSource[size_t(i)]);
+        to << (row < 0 ? QModelIndex() : index(row, persistent.at(i).column()));
+    }
+    changePersistentIndexList(persistent, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QList<SortKey> GridModel::parseSortText(const QString& text, bool* ok) const {
+    QList<SortKey> keys;
+    *ok = true;
+    const QStringList entries = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& entry : entries) {
+        const QStringList words = entry.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        SortKey key;
+        key.field = fieldIndex(words.at(0));
+        if (key.field < 0 || words.size() > 2) {
+            *ok = false;
+            return {};
+        }
+        if (words.size() == 2) {
+            const QString dir = words.at(1).toUpper();
+            if (dir == QLatin1String("DESC"))
+                key.order = Qt::DescendingOrder;
+            else if (dir != QLatin1String("ASC")) {
+                *ok = false;
+                return {};
+            }
+        }
+        keys << key;
+    }
+    return keys;
+}
+
+bool GridModel::setSortText(const QString& text) {
+    bool ok = false;
+    const QList<SortKey> keys = parseSortText(text, &ok);
+    if (ok)
+        setSort(keys);
+    return ok;
+}
+
+void GridModel::rebuildShown() {
+    m_order.resize(size_t(m_rowCount));
+    std::iota(m_order.begin(), m_order.end(), 0);
+    // Least significant key first: each stable pass keeps the order of the later keys.
+    for (auto it = m_sortKeys.crbegin(); it != m_sortKeys.crend(); ++it) {
+        const std::vector<int>& r = ranks(it->field);
+        sortByRank(m_order, r, m_fields[size_t(it->field)].maxRank,
+                   it->order == Qt::DescendingOrder);
+    }
+    m_shown.clear();
+    m_shown.reserve(m_order.size());
+    for (int r : m_order)
+        if (m_passes.empty() || m_passes[size_t(r)])
+            m_shown.push_back(r);
+    m_shownOfValid = false;
+    m_sumValid.assign(m_fields.size(), 0);
+}
+
+const std::vector<int>& GridModel::ranks(int field) const {
+    const Column& c = m_fields[size_t(field)];
+    if (c.ranksValid && c.ranks.size() == size_t(m_rowCount))
+        return c.ranks;
+    const size_t n = size_t(m_rowCount);
+    std::vector<int> idx(n);
+    std::iota(idx.begin(), idx.end(), 0);
+    std::vector<char> nulls(n);
+    for (size_t i = 0; i < n; ++i)
+        nulls[i] = isNull(c.values[i]) ? 1 : 0;
+
+    auto assign = [&](auto less) {
+        std::sort(idx.begin(), idx.end(), [&](int a, int b) {
+            if (nulls[size_t(a)] != nulls[size_t(b)])
+                return nulls[size_t(a)] > nulls[size_t(b)];
+            if (nulls[size_t(a)])
+                return false;
+            return less(a, b);
+        });
+        c.ranks.assign(n, 0);
+        int rank = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (i > 0) {
+                const int p = idx[i - 1], q = idx[i];
+                const bool differ =
+                    nulls[size_t(p)] != nulls[size_t(q)] || (!nulls[size_t(q)] && less(p, q));
+                if (differ)
+                    ++rank;
+            }
+            c.ranks[size_t(idx[i])] = rank;
+        }
+        c.maxRank = rank;
+    };
+
+    switch (c.type) {
+    case FieldType::Integer: {
+        std::vector<qint64> keys(n);
+        for (size_t i = 0; i < n; ++i)
+            keys[i] = c.values[i].toLongLong();
+        assign([&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+        break;
+    }
+    case FieldType::Number:
+    case FieldType::Boolean:
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        std::vector<double> keys(n);
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant& v = c.values[i];
+            if (nulls[i])
+                continue;
+            if (c.type == FieldType::Date)
+                keys[i] = double(v.toDate().toJulianDay());
+            else if (c.type == FieldType::DateTime)
+                keys[i] = double(v.toDateTime().toMSecsSinceEpoch());
+            else
+                keys[i] = v.toDouble();
+        }
+        assign([&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+        break;
+    }
+    default: {
+        std::vector<QString> keys(n);
+        for (size_t i = 0; i < n; ++i)
+            if (!nulls[i])
+                keys[i] = c.values[i].toString().toCaseFolded();
+        assign([&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+        break;
+    }
+    }
+    c.ranksValid = true;
+    return c.ranks;
+}
+
+int GridModel::sourceRow(int shownRow) const {
+    return shownRow >= 0 && size_t(shownRow) < m_shown.size() ? m_shown[size_t(shownRow)] : -1;
+}
+
+int GridModel::shownRow(int sourceRow) const {
+    if (sourceRow < 0 || sourceRow >= m_rowCount)
+        return -1;
+    if (!m_shownOfValid || m_shownOf.size() != size_t(m_rowCount)) {
+        m_shownOf.assign(size_t(m_rowCount), -1);
+        for (size_t i = 0; i < m_shown.size(); ++i)
+            m_shownOf[size_t(m_shown[i])] = int(i);
+        m_shownOfValid = true;
+    }
+    return m_shownOf[size_t(sourceRow)];
+}
+
+double GridModel::sum(int field) const {
+    if (field < 0 || field >= fieldCount())
+        return 0.0;
+    if (m_sums.size() != m_fields.size() || m_sumValid.size() != m_fields.size()) {
+        m_sums.assign(m_fields.size(), 0.0);
+        m_sumValid.assign(m_fields.size(), 0);
+    }
+    if (m_sumValid[size_t(field)])
+        return m_sums[size_t(field)];
+    // Compensated summation: many two-place amounts add up without drifting off by cents.
+    double total = 0.0, compensation = 0.0;
+    const Column& c = m_fields[size_t(field)];
+    for (int r : m_shown) {
+        const QVariant& v = c.values[size_t(r)];
+        if (isNull(v))
+            continue;
+        const double x = v.toDouble();
+        const double t = total + x;
+        if (std::abs(total) >= std::abs(x))
+            compensation += (total - t) + x;
+        else
+            compensation += (x - t) + total;
+        total = t;
+    }
+    m_sums[size_t(field)] = total + compensation;
+    m_sumValid[size_t(field)] = 1;
+    return m_sums[size_t(field)];
+}
+
+QString GridModel::displayText(int sourceRow, int field) const {
+    return values::format(value(sourceRow, field), fieldType(field),
+                          fieldFormat(field).displayFormat);
+}
+
+void GridModel::setRowColor(RowColor callback) {
+    m_rowColor = std::move(callback);
+    if (!m_shown.empty())
+        emit dataChanged(index(0, 0), index(int(m_shown.size()) - 1, columnCount() - 1),
+                         {Qt::BackgroundRole});
+}
+
+QColor GridModel::rowColor(int sourceRow) const {
+    if (!m_rowColor || sourceRow < 0 || sourceRow >= m_rowCount)
+        return {};
+    return m_rowColor(RowView(*this, sourceRow));
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : fieldCount();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const int source = sourceRow(index.row());
+    const int field = index.column();
+    if (source < 0 || field < 0 || field >= fieldCount())
+        return {};
+    const FieldFormat format = fieldFormat(field);
+    switch (role) {
+    case Qt::DisplayRole:
+        return format.checkBox ? QVariant() : QVariant(displayText(source, field));
+    case Qt::EditRole:
+        return value(source, field);
+    case Qt::CheckStateRole:
+        if (!format.checkBox)
+            return {};
+        return value(source, field).toBool() ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: {
+        if (format.alignment != Qt::Alignment{})
+            return QVariant::fromValue(format.alignment | Qt::AlignVCenter);
+        if (format.checkBox)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        const FieldType t = fieldType(field);
+        const bool number = t == FieldType::Number || t == FieldType::Integer;
+        return QVariant::fromValue(
+            Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    case Qt::BackgroundRole: {
+        const QColor color = rowColor(source);
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        return false;
+    const int source = sourceRow(index.row());
+    if (source < 0)
+        return false;
+    if (role == Qt::CheckStateRole)
+        setValue(source, index.column(), value.toInt() == Qt::Checked);
+    else if (role == Qt::EditRole)
+        setValue(source, index.column(), value);
+    else
+        return false;
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const FieldFormat format = fieldFormat(index.column());
+    if (format.editable)
+        f |= format.checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
+        return fieldName(section);
+    return {};
+}
+
+} // namespace grid
