@@ -5,6 +5,7 @@
 #include "sqlitefile.h"
 
 #include "db/database.h"
+#include "db/dberror.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,20 +97,21 @@ Summary create(const QString& dir, const Options& options) {
     {
         undo.file(mainPath);
         SqliteFile main(mainPath);
-        main.exec(schemaText(QStringLiteral("maindatabase.sql")));
+        // A crash while generating leaves a file that is thrown away anyway: no syncing.
+        main.exec(QStringLiteral("PRAGMA synchronous = OFF; BEGIN; %1; COMMIT")
+                      .arg(schemaText(QStringLiteral("maindatabase.sql"))));
     }
     {
         undo.file(buhPath);
         SqliteFile buh(buhPath);
-        buh.exec(schemaText(QStringLiteral("buh.sql")));
+        buh.exec(QStringLiteral("PRAGMA synchronous = OFF; BEGIN; %1; COMMIT")
+                     .arg(schemaText(QStringLiteral("buh.sql"))));
         QString attach = mainPath;
         attach.replace(QLatin1Char('\''), QStringLiteral("''"));
         buh.exec(QStringLiteral("ATTACH DATABASE '%1' AS MainDataBase").arg(attach));
-        // A crash while generating leaves a file that is thrown away anyway.
-        buh.exec(
-            QStringLiteral("PRAGMA main.synchronous = OFF; PRAGMA MainDataBase.synchronous = OFF;"
-                           " PRAGMA main.journal_mode = MEMORY;"
-                           " PRAGMA MainDataBase.journal_mode = MEMORY; BEGIN"));
+        buh.exec(QStringLiteral("PRAGMA MainDataBase.synchronous = OFF;"
+                                " PRAGMA main.journal_mode = MEMORY;"
+                                " PRAGMA MainDataBase.journal_mode = MEMORY; BEGIN"));
         insertReferenceData(buh, today);
         Folders folders{root.filePath(QString::fromUtf8(kIncomingFolder)),
                         root.filePath(QString::fromUtf8(kSentFolder))};

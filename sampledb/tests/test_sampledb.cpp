@@ -1,0 +1,509 @@
+#include "lib/referencedata.h"
+#include "lib/sampledb.h"
+
+#include "db/batch.h"
+#include "db/database.h"
+#include "db/dberror.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sampledb;
+
+namespace {
+
+QString firstLine(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QStringLiteral("<missing>");
+    return QString::fromLocal8Bit(f.readLine()).chopped(1);
+}
+
+QStringList lines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QVariant scalar(const QSqlDatabase& c, const QString& tsql, const QVariantMap& params = {}) {
+    QSqlQuery q = db::exec(c, tsql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QList<QVariant> column(const QSqlDatabase& c, const QString& tsql) {
+    QSqlQuery q = db::exec(c, tsql);
+    QList<QVariant> out;
+    while (q.next())
+        out << q.value(0);
+    return out;
+}
+
+// Every row of every table of both databases and every file, as one digest.
+QByteArray fingerprint(const QString& dir) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    {
+        const QSqlDatabase c = open(dir, QStringLiteral("fingerprint"));
+        for (const QString& schema : {QStringLiteral("main"), QStringLiteral("MainDataBase")}) {
+            const QList<QVariant> tables =
+                column(c, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'"
+                                         " ORDER BY name")
+                              .arg(schema));
+            for (const QVariant& t : tables) {
+                QSqlQuery q(c);
+                if (!q.exec(QStringLiteral("SELECT * FROM %1.\"%2\" ORDER BY rowid")
+                                .arg(schema, t.toString())))
+                    return QByteArray("unreadable table ") + t.toString().toUtf8();
+                hash.addData(t.toString().toUtf8());
+                while (q.next())
+                    for (int i = 0; i < q.record().count(); ++i)
+                        hash.addData(q.value(i).toString().toUtf8() + '|');
+            }
+        }
+    }
+    db::closeConnection(QStringLiteral("fingerprint"));
+    for (const char* folder : {kIncomingFolder, kOutgoingFolder, kSentFolder}) {
+        QDir d(QDir(dir).filePath(QString::fromUtf8(folder)));
+        for (const QString& name : d.entryList(QDir::Files, QDir::Name)) {
+            QFile f(d.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                hash.addData(name.toUtf8() + f.readAll());
+        }
+    }
+    return hash.result();
+}
+
+int runTool(const QStringList& args, QString* err = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral(SAMPLEDB_EXE), args);
+    if (!p.waitForFinished(120000))
+        return -1;
+    if (err)
+        *err = QString::fromLocal8Bit(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace
+
+class TestSampleDb : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        for (const QString& name : QSqlDatabase::connectionNames())
+            db::closeConnection(name);
+    }
+
+    void writesFilesAndFolders() {
+        QTemporaryDir tmp;
+        const QString dir = tmp.filePath(QStringLiteral("base"));
+        create(dir);
+        const QDir root(dir);
+        for (const char* f : {kBuhFile, kMainFile})
+            QVERIFY(QFileInfo(root.filePath(QString::fromUtf8(f))).isFile());
+        QCOMPARE(firstLine(root.filePath(QStringLiteral("BuhConnect.ini"))),
+                 "Provider=SQLite;Data Source=buh.sqlite;MainDataBase=MainDataBase.sqlite");
+        QCOMPARE(firstLine(root.filePath(QStringLiteral("MDBConnect.ini"))),
+                 "Provider=SQLite;Data Source=MainDataBase.sqlite;buh=buh.sqlite");
+        // Folder lines are prefixes: the folder and its separator.
+        const QString sep = QDir::separator();
+        const QString incoming = QDir::toNativeSeparators(root.absoluteFilePath("incoming")) + sep;
+        const QString outgoing = QDir::toNativeSeparators(root.absoluteFilePath("outgoing")) + sep;
+        const QString sent = QDir::toNativeSeparators(root.absoluteFilePath("sent")) + sep;
+        QCOMPARE(firstLine(root.filePath(QStringLiteral("RecV.ini"))), incoming);
+        QCOMPARE(firstLine(root.filePath(QStringLiteral("RecV3.ini"))), outgoing);
+        const QStringList path = lines(root.filePath(QStringLiteral("Path.ini")));
+        QCOMPARE(path.size(), 2);
+        QCOMPARE(path[1], sent);
+        for (const QString& f : {incoming, outgoing, sent})
+            QVERIFY2(QFileInfo(f).isDir(), qPrintable(f));
+    }
+
+    void referenceDataThroughTheDialect() {
+        QTemporaryDir tmp;
+        create(tmp.path());
+        const QSqlDatabase c = open(tmp.path(), QStringLiteral("buh"));
+        QCOMPARE(
+            scalar(c, QStringLiteral("SELECT p.UNN FROM MainDataBase..tbNastrPredpr n"
+                                     " JOIN MainDataBase..tbPredpr p ON p.IdPredpr = n.IdPredpr"))
+                .toString(),
+            QString::fromUtf8(ref::kOwnUnn));
+        QCOMPARE(scalar(c,
+                        QStringLiteral("SELECT IdPredpr FROM MainDataBase.dbo.tbPredpr"
+                                       " WHERE UNN = :unn AND DopUNN = '8000'"),
+                        {{QStringLiteral("unn"), QString::fromUtf8(ref::kOwnUnn)}})
+                     .toInt(),
+                 ref::kOwnRegistration8000);
+        // The partner list of the reconciliation window.
+        const QList<QVariant> partners = column(
+            c, QStringLiteral("SELECT IdPredpr FROM MainDataBase..tbPredpr WHERE IdPlat NOT IN"
+                              " (SELECT IdPredpr FROM MainDataBase..tbNastrPredpr) AND KodMFO IS"
+                              " NULL AND IsNull(IdPlat, IdPredpr) = IdPredpr ORDER BY IdPredpr"));
+        QList<QVariant> expected;
+        for (int id = ref::kFirstPartner; id <= ref::kLastPartner; ++id)
+            expected << id;
+        expected << ref::kOtherRecipient;
+        QCOMPARE(partners.size(), expected.size());
+        for (int i = 0; i < partners.size(); ++i)
+            QCOMPARE(partners[i].toInt(), expected[i].toInt());
+        QCOMPARE(
+            scalar(c, QStringLiteral("SELECT UNN FROM MainDataBase..tbPredpr WHERE IdPredpr = :id"),
+                   {{QStringLiteral("id"), ref::kPartner}})
+                .toString(),
+            QString::fromUtf8(ref::kPartnerUnn));
+        QCOMPARE(scalar(c,
+                        QStringLiteral("SELECT NamePredpr FROM MainDataBase..tbPredpr"
+                                       " WHERE IdPredpr = :id"),
+                        {{QStringLiteral("id"), ref::kPartner}})
+                     .toString(),
+                 QString::fromUtf8(ref::kPartnerName));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT id$R FROM MainDataBase..tbNameVal"
+                                          " WHERE name$ = 'Белорусский рубль'"))
+                     .toInt(),
+                 ref::kCurrencyByn);
+        // No documents or invoices without --documents.
+        for (const char* table : {"tbTovOt", "tbSumTovOt", "tbSpravka", "MainDataBase..invoices",
+                                  "MainDataBase..Documents", "MainDataBase..history"})
+            QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)))
+                         .toInt(),
+                     0);
+    }
+
+    void accountPairsAndVatPostings() {
+        QTemporaryDir tmp;
+        create(tmp.path());
+        const QSqlDatabase c = open(tmp.path(), QStringLiteral("buh"));
+        // Goods pairs and VAT pairs as the batches read them: the VAT pairs have an account 18.
+        QCOMPARE(
+            scalar(c, QStringLiteral("SELECT count(*) FROM tbSFSverka WHERE Prizn = 0")).toInt(),
+            5);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM tbSFSverka WHERE Prizn = 1 AND"
+                                          " (dbo.mrfGetKodSS(idSchetSubSchetDT) LIKE '18%' OR"
+                                          " dbo.mrfGetKodSS(idSchetSubSchetKT) LIKE '18%')"))
+                     .toInt(),
+                 3);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(DISTINCT IdKt) FROM tbSFProvNDS")).toInt(),
+                 2);
+        // The directory's columns stand in the order the editor's insert relies on.
+        QSqlQuery info =
+            db::exec(c, QStringLiteral("SELECT name FROM pragma_table_info('tbSFProvNDS')"));
+        QStringList names;
+        while (info.next())
+            names << info.value(0).toString();
+        QCOMPARE(names, QStringList({"id1", "idDT", "idKT", "AUDT", "AUKT", "PrNDS", "NumSpr",
+                                     "IdNDSDt", "IdNDSKt"}));
+        // A second identical posting is refused with the server's word for it (the editor
+        // recognises it by "Duplicate"); trailing blanks of a code do not make it new.
+        db::exec(c, QStringLiteral("INSERT INTO buh.dbo.tbSFProvNDS (idDT, idKT, AUDT, AUKT, PrNDS,"
+                                   " NumSpr, IdNDSDt, IdNDSKt) VALUES (%1, %2, '01', '25', 3,"
+                                   " 900, %3, %4)")
+                        .arg(ref::kAcc68_2)
+                        .arg(ref::kAcc18_1)
+                        .arg(ref::kNds20)
+                        .arg(ref::kNds25));
+        try {
+            db::exec(
+                c, QStringLiteral("INSERT INTO buh.dbo.tbSFProvNDS (idDT, idKT, AUDT, AUKT, PrNDS,"
+                                  " NumSpr, IdNDSDt, IdNDSKt) VALUES (%1, %2, '01 ', '25',"
+                                  " 3, 901, NULL, NULL)")
+                       .arg(ref::kAcc68_2)
+                       .arg(ref::kAcc18_1));
+            QFAIL("a duplicate posting was stored");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.message().contains(QLatin1String("duplicate"), Qt::CaseInsensitive),
+                     qPrintable(e.message()));
+        }
+    }
+
+    void mainDataBaseAsDefault() {
+        // The VAT posting editor's connection: MainDataBase is the default, buh is prefixed.
+        QTemporaryDir tmp;
+        create(tmp.path());
+        const QSqlDatabase c = open(tmp.path(), QStringLiteral("mdb"), true);
+        QSqlQuery q = db::exec(
+            c,
+            QStringLiteral("SELECT dbo.GetSchetLabel(idDT) AS labelDTV, dbo.GetSchetLabel(idKT),"
+                           " dbo.GetAUName(idDT, AUDT), dbo.GetAUName(idKT, AUKT)"
+                           " FROM buh.dbo.tbSFProvNDS PBV WHERE id1 = :id"),
+            {{QStringLiteral("id"), ref::kProvNds20}});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), "68.2");
+        QCOMPARE(q.value(1).toString(), "18.1");
+        QCOMPARE(q.value(2).toString(), QStringLiteral("НДС к вычету, 20"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("НДС по ставке 20%, 20"));
+        // Permitted and blocked postings of the entry dialog.
+        QCOMPARE(scalar(c, QStringLiteral("SELECT PrizBlok FROM tbSprRazrProv WHERE"
+                                          " idSchetSubSchetDT = %1 AND idSchetSubSchetKT = %2")
+                               .arg(ref::kAcc68_2)
+                               .arg(ref::kAcc18_1))
+                     .toInt(),
+                 0);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT PrizBlok FROM tbSprRazrProv WHERE"
+                                          " idSchetSubSchetDT = %1 AND idSchetSubSchetKT = %2")
+                               .arg(ref::kAcc68_2)
+                               .arg(ref::kAcc18_9))
+                     .toInt(),
+                 1);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT dbo.GetAUName(%1, '%2')")
+                               .arg(ref::kAcc50_1)
+                               .arg(QString::fromUtf8(ref::kCashierTabN)))
+                     .toString(),
+                 QStringLiteral("001, Петрова Анна Ивановна"));
+    }
+
+    void closedMonths() {
+        QTemporaryDir tmp;
+        Options o;
+        o.today = QDate(2026, 3, 15);
+        create(tmp.path(), o);
+        const QSqlDatabase c = open(tmp.path(), QStringLiteral("buh"));
+        auto closed = [&](int month, int year) {
+            return scalar(
+                       c,
+                       QStringLiteral("SELECT count(*) FROM MainDataBase..tbZakrPeriod WHERE"
+                                      " month(Zakritie_Date) = :mm AND Year(Zakritie_Date) = :yy"),
+                       {{QStringLiteral("mm"), month}, {QStringLiteral("yy"), year}})
+                .toInt();
+        };
+        QCOMPARE(closed(3, 2026), 0);
+        QCOMPARE(closed(2, 2026), 0);
+        QCOMPARE(closed(1, 2026), 0);
+        QCOMPARE(closed(12, 2025), 1);
+        QCOMPARE(closed(3, 2025), 1);
+        QCOMPARE(closed(2, 2025), 0);
+    }
+
+    void generatedDocuments() {
+        QTemporaryDir tmp;
+        const Summary s = create(tmp.path(), {400, 5, {}});
+        QCOMPARE(s.goodsDocuments + s.noteDocuments, 400);
+        const QSqlDatabase c = open(tmp.path(), QStringLiteral("buh"));
+        auto count = [&](const char* sql) { return scalar(c, QString::fromUtf8(sql)).toInt(); };
+        QCOMPARE(count("SELECT count(*) FROM tbTovOt"), s.goodsDocuments);
+        QCOMPARE(count("SELECT count(*) FROM MainDataBase..invoices"), s.invoices);
+        // Both directions, tare, VAT lines, notes with VAT.
+        QVERIFY(count("SELECT count(*) FROM tbTovOt WHERE IdTipDoc = 10") > 0);
+        QVERIFY(count("SELECT count(*) FROM tbTovOt WHERE IsNull(Tara1, 0) <> 0 OR"
+                      " IsNull(TaraR1, 0) <> 0") > 0);
+        QVERIFY(count("SELECT count(*) FROM tbSumTovOt s JOIN tbSFSverka v ON"
+                      " v.idSchetSubSchetDT = s.IdSchetSubschetDt AND"
+                      " v.idSchetSubSchetKT = s.IdSchetSubschetKt WHERE v.Prizn = 1") > 0);
+        QVERIFY(count("SELECT count(*) FROM tbSpravka s JOIN tbSFSverka v ON"
+                      " v.idSchetSubSchetDT = s.IdSchetSubSchetDt AND"
+                      " v.idSchetSubSchetKT = s.IdSchetSubSchetKt WHERE v.Prizn = 1") > 0);
+        // Invoice types and statuses.
+        for (int type : {1, 2, 3})
+            QVERIFY2(scalar(c,
+                            QStringLiteral("SELECT count(*) FROM MainDataBase..invoices WHERE"
+                                           " DocumentType = :t"),
+                            {{QStringLiteral("t"), type}})
+                             .toInt() > 0,
+                     qPrintable(QString::number(type)));
+        QVERIFY(count("SELECT count(*) FROM MainDataBase..history WHERE InvStatus IN (6, 7)") > 0);
+        QVERIFY(count("SELECT count(*) FROM MainDataBase..history WHERE InvStatus = 5") > 0);
+        QVERIFY(
+            count("SELECT count(*) FROM MainDataBase..roster WHERE IdRateType = 1 AND Rate = 10") >
+            0);
+        QVERIFY(count("SELECT count(*) FROM MainDataBase..roster WHERE IdRateType = 4") > 0);
+        // Types 2 and 3 name an invoice that exists, by its number.
+        QCOMPARE(count("SELECT count(*) FROM MainDataBase..invoices i WHERE DocumentType IN (2, 3)"
+                       " AND NOT EXISTS (SELECT 1 FROM MainDataBase..invoices e WHERE e.IdSender ="
+                       " i.IdSender AND e.CompilingYear = CAST(SUBSTRING(i.invoice, 11, 4) AS int)"
+                       " AND e.Number = CAST(SUBSTRING(i.invoice, 16, 10) AS bigint))"),
+                 0);
+        // Number spellings the matching has to see through.
+        QVERIFY(count("SELECT count(*) FROM MainDataBase..Documents WHERE DocNumber LIKE '% %'") >
+                0);
+        QVERIFY(count("SELECT count(*) FROM MainDataBase..Documents WHERE DocNumber LIKE '%.%'") >
+                0);
+        QVERIFY(count("SELECT count(*) FROM tbTovOt WHERE NumDocTov LIKE '00%'") > 0);
+        // Agreeing pairs: an invoice names a goods document of its sender by the normalised
+        // number and date, with equal VAT.
+        QVERIFY(
+            count("SELECT count(*) FROM MainDataBase..invoices i JOIN MainDataBase..Documents d"
+                  " ON d.IdSender = i.IdSender AND d.CompilingYear = i.CompilingYear AND d.Number"
+                  " = i.Number JOIN tbTovOt t ON t.IdPredprPar = i.IdSender AND t.DateDoc ="
+                  " d.DocDate AND dbo.f_CheckNumber(t.NumDocTov) = dbo.f_CheckNumber(d.DocNumber)"
+                  " WHERE i.TotalVat = (SELECT sum(Summ) FROM tbSumTovOt s WHERE s.IdDoc = t.IdDoc"
+                  " AND s.IdSchetSubschetDt = 1)") > 0);
+        // One document on two invoices, and one invoice on two documents.
+        QVERIFY(count("SELECT count(*) FROM (SELECT d.IdSender FROM MainDataBase..Documents d JOIN"
+                      " MainDataBase..invoices i ON d.IdSender = i.IdSender AND d.CompilingYear ="
+                      " i.CompilingYear AND d.Number = i.Number WHERE i.DocumentType = 1 GROUP BY"
+                      " d.IdSender, d.DocNumber, d.DocDate HAVING count(*) > 1) x") > 0);
+        QVERIFY(count("SELECT count(*) FROM (SELECT IdPredprPar FROM tbTovOt GROUP BY IdPredprPar,"
+                      " NumDocTov, DateDoc HAVING count(*) > 1) x") > 0);
+        // Marks of earlier reconciliations, and postings of an annulled invoice to undo.
+        QVERIFY(count("SELECT count(*) FROM tbTovOt t WHERE t.sv = 1 AND EXISTS (SELECT 1 FROM"
+                      " MainDataBase..invoices i JOIN MainDataBase..history h ON h.IdSender ="
+                      " i.IdSender AND h.CompilingYear = i.CompilingYear AND h.Number = i.Number"
+                      " WHERE i.sv = 1 AND h.InvStatus IN (6, 7))") > 0);
+        QVERIFY(count("SELECT count(*) FROM tbSpravka WHERE NSF LIKE 'Y %'") > 0);
+        // Dates of the current month and the two before, up to today.
+        const QDate today = QDate::currentDate();
+        const QDate first = QDate(today.year(), today.month(), 1).addMonths(-2);
+        QCOMPARE(scalar(c,
+                        QStringLiteral("SELECT count(*) FROM tbTovOt WHERE DateDoc < :a OR"
+                                       " DateDoc > :b"),
+                        {{QStringLiteral("a"), first}, {QStringLiteral("b"), today}})
+                     .toInt(),
+                 0);
+        QVERIFY(scalar(c, QStringLiteral("SELECT count(*) FROM tbTovOt WHERE DateDoc >= :a"),
+                       {{QStringLiteral("a"), QDate(today.year(), today.month(), 1).addMonths(-1)}})
+                    .toInt() > 0);
+    }
+
+    void invoiceFiles() {
+        QTemporaryDir tmp;
+        const Summary s = create(tmp.path(), {300, 9, {}});
+        const QSqlDatabase c = open(tmp.path(), QStringLiteral("buh"));
+        const QList<QVariant> numbers = column(
+            c, QStringLiteral("SELECT CONCAT(p.UNN, '-', i.CompilingYear, '-', Right(CONCAT("
+                              "'000000000', i.Number), 10)) FROM MainDataBase..invoices i JOIN"
+                              " MainDataBase..tbPredpr p ON p.IdPredpr = i.IdSender"));
+        QSet<QString> nsf;
+        const QRegularExpression format(QStringLiteral("^\\d{9}-\\d{4}-\\d{10}$"));
+        for (const QVariant& v : numbers) {
+            QVERIFY2(format.match(v.toString()).hasMatch(), qPrintable(v.toString()));
+            nsf << v.toString();
+        }
+        int files = 0;
+        for (const char* folder : {kIncomingFolder, kSentFolder}) {
+            const QDir d(QDir(tmp.path()).filePath(QString::fromUtf8(folder)));
+            for (const QString& name : d.entryList(QDir::Files)) {
+                ++files;
+                QVERIFY2(name.startsWith(QLatin1String("invoice-")) &&
+                             name.endsWith(QLatin1String(".sgn.xml")),
+                         qPrintable(name));
+                const QString number = name.mid(8, name.size() - 16);
+                QVERIFY2(nsf.contains(number), qPrintable(name));
+                QFile f(d.filePath(name));
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const QByteArray xml = f.readAll();
+                QVERIFY(xml.startsWith("<?xml"));
+                QVERIFY(xml.contains("<number>" + number.toUtf8() + "</number>"));
+            }
+        }
+        QCOMPARE(files, s.invoiceFiles);
+        QVERIFY(files > s.invoices / 2); // most invoices have their file
+        QVERIFY(files < s.invoices);     // and some have none
+        QVERIFY(QDir(QDir(tmp.path()).filePath(QString::fromUtf8(kOutgoingFolder)))
+                    .entryList(QDir::Files)
+                    .isEmpty());
+    }
+
+    void deterministicForASeed() {
+        QTemporaryDir tmp;
+        const Options a{250, 42, QDate(2026, 5, 20)};
+        Options b = a;
+        b.seed = 43;
+        create(tmp.filePath("a1"), a);
+        create(tmp.filePath("a2"), a);
+        create(tmp.filePath("b"), b);
+        const QByteArray a1 = fingerprint(tmp.filePath("a1"));
+        QCOMPARE(fingerprint(tmp.filePath("a2")), a1);
+        QVERIFY(fingerprint(tmp.filePath("b")) != a1);
+    }
+
+    void refusesAnExistingDatabase() {
+        QTemporaryDir tmp;
+        create(tmp.path());
+        const QString buh = QDir(tmp.path()).filePath(QString::fromUtf8(kBuhFile));
+        const QByteArray before =
+            QFile(buh).open(QIODevice::ReadOnly) ? QByteArray() : QByteArray();
+        QFile f(buh);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray content = f.readAll();
+        f.close();
+        try {
+            create(tmp.path(), {10, 1, {}});
+            QFAIL("an existing database was overwritten");
+        } catch (const Error& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("уже есть база данных")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+    }
+
+    void failureLeavesNothingBehind() {
+        // The folder cannot be made: a file stands where a parent folder should be.
+        QTemporaryDir tmp;
+        QFile blocker(tmp.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        try {
+            create(tmp.filePath("file/base"));
+            QFAIL("created below a file");
+        } catch (const Error& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("Не удалось создать папку")),
+                     qPrintable(e.message()));
+        }
+        // A half-made database is removed again: here the second file is in the way.
+        const QString dir = tmp.filePath("half");
+        QVERIFY(QDir().mkpath(QDir(dir).filePath(QString::fromUtf8(kBuhFile))));
+        QVERIFY_THROWS_EXCEPTION(Error, create(dir));
+        QStringList left = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QCOMPARE(left, QStringList({QString::fromUtf8(kBuhFile)}));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList() << 2 << QStringLiteral("Не указана команда");
+        QTest::newRow("unknown command")
+            << QStringList({"make", "x"}) << 2 << QStringLiteral("Неизвестная команда: make");
+        QTest::newRow("no folder")
+            << QStringList({"create"}) << 2 << QStringLiteral("Не указана папка");
+        QTest::newRow("two folders")
+            << QStringList({"create", "@/a", "@/b"}) << 2 << QStringLiteral("Лишний аргумент");
+        QTest::newRow("unknown option") << QStringList({"create", "@/a", "--docs", "5"}) << 2
+                                        << QStringLiteral("Неизвестный параметр: --docs");
+        QTest::newRow("missing value") << QStringList({"create", "@/a", "--documents"}) << 2
+                                       << QStringLiteral("не указано значение");
+        QTest::newRow("negative count") << QStringList({"create", "@/a", "--documents", "-5"}) << 2
+                                        << QStringLiteral("Число документов");
+        QTest::newRow("count not a number") << QStringList({"create", "@/a", "--documents", "ten"})
+                                            << 2 << QStringLiteral("Число документов");
+        QTest::newRow("bad seed") << QStringList({"create", "@/a", "--seed", "x1"}) << 2
+                                  << QStringLiteral("Начальное число");
+        QTest::newRow("bad date") << QStringList({"create", "@/a", "--date", "31.12.2026"}) << 2
+                                  << QStringLiteral("Неверная дата");
+        QTest::newRow("folder below a file") << QStringList({"create", "@/file/base"}) << 1
+                                             << QStringLiteral("Не удалось создать папку");
+        QTest::newRow("created") << QStringList({"create", "@/ok", "--documents", "20", "--seed",
+                                                 "3", "--date", "2026-01-10"})
+                                 << 0 << QString();
+    }
+    void commandLine() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QTemporaryDir tmp;
+        QFile blocker(tmp.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        for (QString& a : args)
+            a.replace(QLatin1Char('@'), tmp.path());
+        QString err;
+        QCOMPARE(runTool(args, &err), exitCode);
+        QVERIFY2(err.contains(message), qPrintable(err));
+        if (exitCode != 0) {
+            QVERIFY(!QFileInfo::exists(tmp.filePath("a")));
+        } else {
+            // The tool makes what the library makes for the same options.
+            create(tmp.filePath("lib"), {20, 3, QDate(2026, 1, 10)});
+            QCOMPARE(fingerprint(tmp.filePath("ok")), fingerprint(tmp.filePath("lib")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSampleDb)
+#include "test_sampledb.moc"
