@@ -19,6 +19,7 @@ constexpr int kMonthsBack = 2;
 
 struct Party {
     int id;
+    int payer; // tbPredpr.IdPlat: the partner key of the reconciliation
     QString unn, name;
     long long docNumber;     // last document number used for the partner
     long long invoiceNumber; // last invoice number of the partner as sender
@@ -228,12 +229,16 @@ private:
                          QStringLiteral("6%1").arg(id, 11, 10, QLatin1Char('0')),
                          QStringLiteral("г. Брест, ул. Складская, %1").arg(i % 200 + 1)});
             parties_.push_back(
-                {id, partnerUnn(id), name, rnd_.between(1, 900), rnd_.between(1, 400)});
+                {id, id, partnerUnn(id), name, rnd_.between(1, 900), rnd_.between(1, 400)});
         }
     }
 
     Party referenceParty(int id) {
-        return {id, partnerUnn(id), organisationName(id), rnd_.between(1, 900),
+        return {id,
+                id == kPartnerBranch ? kPartner : id,
+                partnerUnn(id),
+                organisationName(id),
+                rnd_.between(1, 900),
                 rnd_.between(1, 400)};
     }
 
@@ -312,8 +317,11 @@ private:
             else
                 tara1 = 0, taraR1 = money(tare);
         }
-        tovOt_.run({id, rnd_.percent(50) ? kGoodsReportShop : kGoodsReportWarehouse, tip, p.id,
-                    text(number), text(series), date(day), tara1, taraR1, sv, text(nsf)});
+        // A few documents were never touched by a reconciliation: no mark at all.
+        const Value mark = sv ? Value(sv) : rnd_.percent(5) ? Value(nullptr) : Value(0);
+        const int report = rnd_.percent(50) ? kGoodsReportShop : kGoodsReportWarehouse;
+        tovOt_.run({id, report, tip, p.id, text(number), text(series), date(day), tara1, taraR1,
+                    mark, text(nsf)});
         const bool in = tip == 9;
         auto line = [&](int goodsSide, long long summ) {
             if (summ != 0)
@@ -381,7 +389,7 @@ private:
             n.dataDoc = doc.date;
             n.numDocPart = doc.number;
             n.dataDocPart = doc.date;
-            n.predpr = p.id;
+            n.predpr = p.payer;
             n.dt = kAcc68_2;
             n.auDt = QStringLiteral("01");
             n.kt = kAcc18_1;
@@ -551,7 +559,7 @@ private:
         n.numDoc = QStringLiteral("БС-%1").arg(nextZap_ % 1000);
         n.dataDoc = day;
         n.numDocPart = number;
-        n.predpr = p.id;
+        n.predpr = p.payer; // a note belongs to a document through its payer
         n.dt = kAcc18_1;
         n.kt = kAcc60_1;
         n.summ = vatShort;

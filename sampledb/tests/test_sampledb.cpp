@@ -1,4 +1,5 @@
 #include "lib/referencedata.h"
+#include "lib/rows.h"
 #include "lib/sampledb.h"
 
 #include "db/batch.h"
@@ -255,6 +256,84 @@ private slots:
                                .arg(QString::fromUtf8(ref::kCashierTabN)))
                      .toString(),
                  QStringLiteral("001, Петрова Анна Ивановна"));
+    }
+
+    void rowsOfATestCase() {
+        QTemporaryDir tmp;
+        create(tmp.path());
+        const QSqlDatabase c = open(tmp.path(), QStringLiteral("buh"));
+        const QDate day(2026, 11, 5);
+        rows::GoodsDocument in;
+        in.number = QStringLiteral("00123");
+        in.date = day;
+        in.amount = 100;
+        in.vat = 20;
+        in.tare = 10;
+        const int inId = rows::addGoodsDocument(c, in);
+        rows::GoodsDocument out = in;
+        out.tipDoc = 10;
+        out.number = QStringLiteral("77");
+        const int outId = rows::addGoodsDocument(c, out);
+        QCOMPARE(outId, inId + 1);
+        // Amount and tare count as goods, the VAT as VAT, with the debit/credit mirrored.
+        auto sums = [&](int id, int prizn) {
+            return scalar(c,
+                          QStringLiteral("SELECT sum(s.Summ) FROM tbSumTovOt s JOIN tbSFSverka v"
+                                         " ON v.idSchetSubSchetDT = s.IdSchetSubschetDt AND"
+                                         " v.idSchetSubSchetKT = s.IdSchetSubschetKt"
+                                         " WHERE s.IdDoc = :id AND v.Prizn = :p"),
+                          {{QStringLiteral("id"), id}, {QStringLiteral("p"), prizn}})
+                .toDouble();
+        };
+        QCOMPARE(sums(inId, 0), 110.0);
+        QCOMPARE(sums(inId, 1), 20.0);
+        QCOMPARE(sums(outId, 0), 110.0);
+        QCOMPARE(sums(outId, 1), 20.0);
+
+        rows::Invoice inv;
+        inv.transaction = day;
+        inv.cost = 100;
+        inv.vat = 20;
+        inv.documents = {{QStringLiteral("123"), day, QString()}};
+        const QString first = rows::addInvoice(c, inv);
+        QCOMPARE(first,
+                 QStringLiteral("%1-2026-0000000001").arg(QString::fromUtf8(ref::kPartnerUnn)));
+        rows::Invoice fixed = inv;
+        fixed.type = 3;
+        fixed.earlier = first;
+        QCOMPARE(rows::addInvoice(c, fixed),
+                 QStringLiteral("%1-2026-0000000002").arg(QString::fromUtf8(ref::kPartnerUnn)));
+        // The invoice names the document by its normalised number and date, with its history.
+        QCOMPARE(scalar(c, QStringLiteral(
+                               "SELECT count(*) FROM MainDataBase..invoices i"
+                               " JOIN MainDataBase..Documents d ON d.IdSender = i.IdSender"
+                               " AND d.CompilingYear = i.CompilingYear AND d.Number = i.Number"
+                               " JOIN MainDataBase..history h ON h.IdSender = i.IdSender"
+                               " AND h.CompilingYear = i.CompilingYear AND h.Number = i.Number"
+                               " JOIN tbTovOt t ON t.IdPredprPar = i.IdSender AND"
+                               " t.DateDoc = d.DocDate AND CAST(dbo.f_CheckNumber(t.NumDocTov)"
+                               " AS int) = CAST(d.DocNumber AS int) WHERE h.InvStatus = 2"
+                               " AND i.TotalCostVat = 120"))
+                     .toInt(),
+                 2);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT sum(SummaVat) FROM MainDataBase..roster WHERE"
+                                          " IdRateType = 1 AND Rate = 20"))
+                     .toDouble(),
+                 40.0);
+
+        rows::NoteLine n;
+        n.mes = day;
+        n.numDoc = QStringLiteral("5");
+        n.dataDoc = day;
+        n.summ = 50;
+        const int zap = rows::addNoteLine(c, n);
+        QCOMPARE(rows::addNoteLine(c, n), zap + 1);
+        QCOMPARE(scalar(c,
+                        QStringLiteral("SELECT count(*) FROM tbSpravka WHERE PrizRej = 1 AND"
+                                       " Id$R = :val AND IdPrizLog IS NULL"),
+                        {{QStringLiteral("val"), ref::kCurrencyByn}})
+                     .toInt(),
+                 2);
     }
 
     void closedMonths() {
