@@ -94,8 +94,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
             &QScrollBar::setValue);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer,
             qOverload<>(&QWidget::update));
-    connect(m_header, &QHeaderView::sectionResized, this, &DataGrid::columnResized);
-    connect(m_frozenHeader, &QHeaderView::sectionResized, this, &DataGrid::columnResized);
+    const auto resized = [this](int logical, int, int newSize) { columnResized(logical, newSize); };
+    connect(m_header, &QHeaderView::sectionResized, this, resized);
+    connect(m_frozenHeader, &QHeaderView::sectionResized, this, resized);
     connect(m_header, &QHeaderView::sectionMoved, this, [this] { columnMoved(); });
     connect(m_header, &GroupHeader::titleClicked, this, &DataGrid::titleClicked);
     connect(m_frozenHeader, &GroupHeader::titleClicked, this, &DataGrid::titleClicked);
