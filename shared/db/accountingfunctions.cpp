@@ -2,7 +2,10 @@
 
 #include "dberror.h"
 
+#include <QHash>
 #include <sqlite3.h>
+#include <utility>
+#include <QVarLengthArray>
 
 namespace db {
 
@@ -89,19 +92,90 @@ void fnCheckNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, accounting::checkNumber(textOf(argv[0])));
 }
 
-// Account code and sub-account of an id, for the two formatting functions.
+// The chart of accounts as the two formatting functions read it, kept per connection: a
+// lookup per row would prepare a statement per row. The copy is read again whenever the
+// connection has finished a change since (of any table; statements that change nothing keep
+// it) or another connection has changed one of the database files. Within an explicit
+// transaction each call reads the table.
+class Chart {
+public:
+    // The account's code and sub-account; false when the id is unknown or the chart cannot be
+    // read (then the error is already the function's result).
+    bool find(sqlite3_context* ctx, sqlite3_int64 id, int& kod, int& sub) {
+        sqlite3* db = sqlite3_context_db_handle(ctx);
+        // Inside an explicit transaction a rollback could undo what the copy holds, and no
+        // stamp tells that: read the account itself.
+        if (!sqlite3_get_autocommit(db))
+            return findInTable(ctx, id, kod, sub);
+        const QVarLengthArray<sqlite3_int64, 8> stamp = stampOf(db);
+        if (!loaded_ || stamp != stamp_) {
+            loaded_ = false;
+            accounts_.clear();
+            Lookup q(ctx, "SELECT idSchetSubSchet, kodSchet, kodSubSchet FROM tbSprSchet");
+            if (!q.ok())
+                return false;
+            while (q.row())
+                accounts_.insert(
+                    sqlite3_column_int64(q.statement(), 0),
+                    {sqlite3_column_int(q.statement(), 1), sqlite3_column_int(q.statement(), 2)});
+            if (!q.ok())
+                return false;
+            stamp_ = stamp;
+            loaded_ = true;
+        }
+        const auto it = accounts_.constFind(id);
+        if (it == accounts_.cend()) {
+            sqlite3_result_null(ctx);
+            return false;
+        }
+        kod = it->first;
+        sub = it->second;
+        return true;
+    }
+
+private:
+    static bool findInTable(sqlite3_context* ctx, sqlite3_int64 id, int& kod, int& sub) {
+        Lookup q(ctx, "SELECT kodSchet, kodSubSchet FROM tbSprSchet WHERE idSchetSubSchet = ?1");
+        if (!q.ok())
+            return false;
+        q.bind(1, id);
+        if (!q.row()) {
+            if (q.ok())
+                sqlite3_result_null(ctx);
+            return false;
+        }
+        kod = sqlite3_column_int(q.statement(), 0);
+        sub = sqlite3_column_int(q.statement(), 1);
+        return true;
+    }
+
+    // Changes finished on this connection, and the data version of every database file.
+    static QVarLengthArray<sqlite3_int64, 8> stampOf(sqlite3* db) {
+        QVarLengthArray<sqlite3_int64, 8> stamp{sqlite3_total_changes64(db)};
+        for (int i = 0;; ++i) {
+            const char* name = sqlite3_db_name(db, i);
+            if (!name)
+                break;
+            unsigned int version = 0;
+            sqlite3_file_control(db, name, SQLITE_FCNTL_DATA_VERSION, &version);
+            stamp.push_back(version);
+        }
+        return stamp;
+    }
+
+    bool loaded_ = false;
+    QVarLengthArray<sqlite3_int64, 8> stamp_;
+    QHash<sqlite3_int64, std::pair<int, int>> accounts_;
+};
+
 template <QString (*format)(int, int)>
 void fnAccount(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    Lookup q(ctx, "SELECT kodSchet, kodSubSchet FROM tbSprSchet WHERE idSchetSubSchet = ?1");
-    if (!q.ok())
-        return;
-    q.bind(1, sqlite3_value_int64(argv[0]));
-    if (!q.row())
-        return q.ok() ? sqlite3_result_null(ctx) : void();
-    resultText(ctx,
-               format(sqlite3_column_int(q.statement(), 0), sqlite3_column_int(q.statement(), 1)));
+    int kod = 0, sub = 0;
+    auto* chart = static_cast<Chart*>(sqlite3_user_data(ctx));
+    if (chart->find(ctx, sqlite3_value_int64(argv[0]), kod, sub))
+        resultText(ctx, format(kod, sub));
 }
 
 // Kinds of analytics (tbSprSchet.SchetPriz) and the name of an analytic of each kind.
@@ -182,13 +256,23 @@ void add(sqlite3* h, const char* name, int argc, void (*fn)(sqlite3_context*, in
                           .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(h))));
 }
 
+// Each function keeps its own copy of the chart, freed with the connection.
+void addWithChart(sqlite3* h, const char* name,
+                  void (*fn)(sqlite3_context*, int, sqlite3_value**)) {
+    auto* chart = new Chart;
+    if (sqlite3_create_function_v2(h, name, 1, SQLITE_UTF8, chart, fn, nullptr, nullptr,
+                                   [](void* p) { delete static_cast<Chart*>(p); }) != SQLITE_OK)
+        throw DbError(QStringLiteral("Не удалось зарегистрировать функцию %1: %2")
+                          .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(h))));
+}
+
 } // namespace
 
 void registerAccountingFunctions(sqlite3* handle) {
     add(handle, "f_CheckNumber", 1, fnCheckNumber, true);
     // The lookups read tables that a statement may be changing: never folded into constants.
-    add(handle, "mrfGetKodSS", 1, fnAccount<accounting::accountCode>, false);
-    add(handle, "GetSchetLabel", 1, fnAccount<accounting::accountLabel>, false);
+    addWithChart(handle, "mrfGetKodSS", fnAccount<accounting::accountCode>);
+    addWithChart(handle, "GetSchetLabel", fnAccount<accounting::accountLabel>);
     add(handle, "GetAUName", 2, fnAuName, false);
 }
 

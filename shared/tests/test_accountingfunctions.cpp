@@ -3,6 +3,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -217,6 +218,55 @@ private slots:
         const QVariant got = scalar(c, QStringLiteral("SELECT GetAUName(?, ?)"), {account, code});
         QCOMPARE(got.isNull(), name.isNull());
         QCOMPARE(got.toString(), name.toString());
+    }
+
+    void chartChangesAreSeen_data() {
+        QTest::addColumn<bool>("onFile");
+        QTest::newRow("in memory") << false;
+        QTest::newRow("file") << true;
+    }
+    void chartChangesAreSeen() {
+        // The functions keep a copy of the chart: every kind of change must reach it.
+        QFETCH(bool, onFile);
+        QTemporaryDir tmp;
+        QSqlDatabase c = openChart(QStringLiteral("fn"), QStringLiteral("main"));
+        if (onFile) {
+            // The same chart in a file, so that a second connection can change it.
+            c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fnfile"));
+            c.setDatabaseName(tmp.filePath(QStringLiteral("chart.sqlite")));
+            QVERIFY(c.open());
+            db::registerSqliteFunctions(c);
+            QSqlQuery make(c);
+            for (const char* sql : kTables)
+                QVERIFY(make.exec(QString::fromUtf8(sql).arg(QStringLiteral("main"))));
+        }
+        auto code = [&] { return scalar(c, QStringLiteral("SELECT mrfGetKodSS(1)")).toString(); };
+        QSqlQuery q(c);
+        QCOMPARE(code(), "1801");
+        QVERIFY(q.exec(
+            QStringLiteral("UPDATE tbSprSchet SET kodSubSchet = 7 WHERE idSchetSubSchet = 1")));
+        QCOMPARE(code(), "1807");
+        QVERIFY(q.exec(QStringLiteral("BEGIN")));
+        QVERIFY(q.exec(
+            QStringLiteral("UPDATE tbSprSchet SET kodSubSchet = 5 WHERE idSchetSubSchet = 1")));
+        QCOMPARE(code(), "1805");
+        QCOMPARE(scalar(c, QStringLiteral("SELECT GetSchetLabel(99)")), kNull);
+        QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(code(), "1807");
+        QCOMPARE(scalar(c, QStringLiteral("SELECT GetSchetLabel(99)")), kNull);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO tbSprSchet VALUES (10, 19, 3, 0)")));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT GetSchetLabel(10)")).toString(), "19.3");
+        if (onFile) {
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(tmp.filePath(QStringLiteral("chart.sqlite")));
+            QVERIFY(other.open());
+            QSqlQuery o(other);
+            QVERIFY(o.exec(
+                QStringLiteral("UPDATE tbSprSchet SET kodSchet = 28 WHERE idSchetSubSchet = 1")));
+            other.close();
+            QCOMPARE(code(), "2807");
+        }
     }
 
     void missingTableIsAnError() {
