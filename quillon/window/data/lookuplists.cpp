@@ -1,0 +1,49 @@
+#include "lookuplists.h"
+
+#include "db/batch.h"
+#include "db/dberror.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace lookup {
+
+namespace {
+
+QString queryText(const QString& name) {
+    QFile f(QStringLiteral(":/quillon/window/sql/%1.sql").arg(name));
+    if (!f.open(QIODevice::ReadOnly))
+        throw db::DbError(QStringLiteral("Не найден текст запроса %1").arg(name));
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+QList<Partner> partners(const QSqlDatabase& connection) {
+    QSqlQuery q = db::exec(connection, queryText(QStringLiteral("qNPredpr")));
+    QList<Partner> list;
+    while (q.next())
+        list.append({q.value(0).toInt(), q.value(1).toString()});
+    return list;
+}
+
+int belarusianRoubleId(const QSqlDatabase& connection) {
+    QSqlQuery q = db::exec(connection, queryText(QStringLiteral("qNVal")));
+    const QSqlRecord record = q.record();
+    const int id = record.indexOf(QStringLiteral("id$R"));
+    const int name = record.indexOf(QStringLiteral("name$"));
+    if (id < 0 || name < 0)
+        throw db::DbError(QStringLiteral("В списке валют нет полей id$R и name$"));
+    while (q.next()) {
+        // name$ is fixed-width on the server: the padding is not part of the name.
+        QString value = q.value(name).toString();
+        while (value.endsWith(QLatin1Char(' ')))
+            value.chop(1);
+        if (value == QStringLiteral("Белорусский рубль"))
+            return q.value(id).toInt();
+    }
+    return 0;
+}
+
+} // namespace lookup

@@ -1,0 +1,2 @@
+-- Currencies.
+Select * from MainDataBase..tbNameVal

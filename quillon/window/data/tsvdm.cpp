@@ -1,0 +1,93 @@
+#include "tsvdm.h"
+
+#include "reconciliationengine.h"
+
+#include "db/database.h"
+
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+#include <QSqlDriver>
+#include <QtDebug>
+
+#include <sqlite3.h>
+
+#include <exception>
+
+quillon::ReconciliationEngine& DbSession::requireEngine() {
+    if (!engine)
+        throw db::DbError(QStringLiteral("Нет соединения с базой данных"));
+    return *engine;
+}
+
+TSVDM::TSVDM(QObject* parent) : QObject(parent), m_worker(new QObject) {
+    m_thread.setObjectName(QStringLiteral("database"));
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+}
+
+TSVDM::~TSVDM() {
+    shutdown(true);
+}
+
+void TSVDM::post(std::function<void(DbSession&)> work) {
+    ++m_pending;
+    QMetaObject::invokeMethod(
+        m_worker, [this, work = std::move(work)] { runPosted(work); }, Qt::QueuedConnection);
+}
+
+void TSVDM::runPosted(const std::function<void(DbSession&)>& work) {
+    try {
+        work(m_session);
+    } catch (const std::exception& e) {
+        qWarning("Database work failed: %s", e.what());
+    } catch (...) {
+        qWarning("Database work failed");
+    }
+    --m_pending;
+}
+
+void TSVDM::interrupt() {
+    QMutexLocker lock(&m_handleMutex);
+    if (m_sqliteHandle)
+        sqlite3_interrupt(m_sqliteHandle);
+}
+
+void TSVDM::shutdown(bool cancel) {
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    post([this](DbSession& session) { closeConnection(session); });
+    // An interrupt between two statements of a batch is lost, so it is repeated until the
+    // queue has drained.
+    while (cancel && isBusy()) {
+        interrupt();
+        QThread::msleep(20);
+    }
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void TSVDM::openConnection(DbSession& session) {
+    closeConnection(session);
+    session.connection =
+        db::openFromConfig(QStringLiteral("BuhConnect.ini"), QString::fromLatin1(kConnectionName));
+    session.engine = std::make_unique<quillon::ReconciliationEngine>(session.connection);
+    if (db::engineOf(session.connection) == db::Engine::Sqlite) {
+        const QVariant handle = session.connection.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            QMutexLocker lock(&m_handleMutex);
+            m_sqliteHandle = *static_cast<sqlite3* const*>(handle.constData());
+        }
+    }
+}
+
+void TSVDM::closeConnection(DbSession& session) {
+    {
+        QMutexLocker lock(&m_handleMutex);
+        m_sqliteHandle = nullptr;
+    }
+    session.engine.reset();
+    session.connection = QSqlDatabase();
+    db::closeConnection(QString::fromLatin1(kConnectionName));
+}

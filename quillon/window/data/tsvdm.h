@@ -1,0 +1,92 @@
+#pragma once
+
+#include "db/dberror.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <type_traits>
+
+struct sqlite3;
+
+namespace quillon {
+class ReconciliationEngine;
+}
+
+// What lives on the database thread: the one connection of the program and the
+// reconciliation commands over it. Only code running on that thread may touch it.
+struct DbSession {
+    QSqlDatabase connection; // invalid until opened
+    std::unique_ptr<quillon::ReconciliationEngine> engine;
+    bool isOpen() const { return connection.isValid() && connection.isOpen(); }
+    // The engine of the open connection; throws db::DbError when there is none.
+    quillon::ReconciliationEngine& requireEngine();
+};
+
+// The data module: the connection BuhConnection and the working tables of its session live
+// on a database thread of their own, because a Qt SQL connection may only be used by the
+// thread that opened it. Every statement of the program runs there, in the order posted.
+//
+// The database thread never waits for the main thread: it hands results back by queued
+// calls. The main thread may wait for it (call()), which therefore cannot deadlock.
+class TSVDM : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kConnectionName = "BuhConnection";
+
+    explicit TSVDM(QObject* parent = nullptr);
+    ~TSVDM() override; // shutdown(true)
+
+    // Queues work on the database thread and returns at once. Work that throws is reported
+    // with qWarning and does not stop the thread.
+    void post(std::function<void(DbSession&)> work);
+
+    // Runs work on the database thread and waits for its end; its result is returned and its
+    // exception rethrown here. Work posted earlier runs first.
+    template <class F> auto call(F&& work) -> std::invoke_result_t<F&, DbSession&> {
+        using Result = std::invoke_result_t<F&, DbSession&>;
+        if (QThread::currentThread() == &m_thread)
+            return work(m_session);
+        if (m_stopped)
+            throw db::DbError(QStringLiteral("Соединение с базой данных закрыто"));
+        auto task = std::make_shared<std::packaged_task<Result()>>(
+            [this, &work]() -> Result { return work(m_session); });
+        std::future<Result> done = task->get_future();
+        post([task](DbSession&) { (*task)(); });
+        return done.get();
+    }
+
+    // True while posted work is waiting or running.
+    bool isBusy() const { return m_pending.load() > 0; }
+
+    // Cancels the statement that runs now (effective on the embedded database; a statement
+    // on SQL Server runs to its end).
+    void interrupt();
+
+    // Ends the database thread after the work queued so far and closes the connection; with
+    // `cancel`, the running statements are interrupted until the queue is empty. Safe to
+    // call more than once.
+    void shutdown(bool cancel);
+
+    // --- On the database thread -------------------------------------------------------
+    // Closes BuhConnection (nothing when closed) and opens it from line 1 of BuhConnect.ini.
+    void openConnection(DbSession& session);
+    void closeConnection(DbSession& session);
+
+private:
+    void runPosted(const std::function<void(DbSession&)>& work);
+
+    QThread m_thread;
+    QObject* m_worker; // lives on m_thread; posted work is delivered to it
+    DbSession m_session;
+    std::atomic<int> m_pending{0};
+    QMutex m_handleMutex;
+    sqlite3* m_sqliteHandle = nullptr; // guarded by m_handleMutex
+    bool m_stopped = false;
+};

@@ -1,0 +1,124 @@
+#include "tbasethread.h"
+
+#include "data/tsvdm.h"
+#include "ui/messageboxes.h"
+
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QWidget>
+
+TBaseThread::TBaseThread(bool CreateSuspended, QProgressBar* ProgressBar, QStatusBar* StatusBar,
+                         QWidget* TopPanel, QWidget* BottomPanel, QWidget* Grid, TSVDM* DataModule,
+                         MessageBoxes* Boxes)
+    : ProgressBar(ProgressBar), StatusBar(StatusBar), TopPanel(TopPanel), BottomPanel(BottomPanel),
+      Grid(Grid), m_dataModule(DataModule), m_boxes(Boxes) {
+    // Started from the event loop, once the derived job is complete.
+    if (!CreateSuspended)
+        QMetaObject::invokeMethod(this, &TBaseThread::Start, Qt::QueuedConnection);
+}
+
+TBaseThread::~TBaseThread() = default;
+
+void TBaseThread::Start() {
+    if (m_started)
+        return;
+    m_started = true;
+    m_dataModule->post([this](DbSession& session) { run(session); });
+}
+
+void TBaseThread::run(DbSession& session) {
+    Execute(session);
+    // The last hand-over frees the job, after every earlier one has run.
+    Synchronize([this] {
+        emit Finished();
+        deleteLater();
+    });
+}
+
+void TBaseThread::Synchronize(std::function<void()> mainThreadWork) {
+    QMetaObject::invokeMethod(
+        this, [this, work = std::move(mainThreadWork)] { deliver(work); }, Qt::QueuedConnection);
+}
+
+void TBaseThread::deliver(std::function<void()> work) {
+    m_pending.push_back(std::move(work));
+    // A message box runs a nested event loop; hand-overs arriving meanwhile wait their turn.
+    if (m_delivering)
+        return;
+    m_delivering = true;
+    while (!m_pending.empty()) {
+        std::function<void()> next = std::move(m_pending.front());
+        m_pending.pop_front();
+        next();
+    }
+    m_delivering = false;
+}
+
+void TBaseThread::BeginFrame(const QString& startText) {
+    Enabled = false;
+    ApplyEnabled();
+    PBStyle = pbstMarquee;
+    ApplyProgressStyle();
+    StatusText = startText;
+    ShowStatusText();
+}
+
+void TBaseThread::EndFrame() {
+    PBStyle = pbstNormal;
+    ApplyProgressStyle();
+    Enabled = true;
+    ApplyEnabled();
+}
+
+void TBaseThread::ApplyEnabled() {
+    Synchronize([this, enabled = Enabled] { applyEnabled(enabled); });
+}
+
+void TBaseThread::ShowStatusText() {
+    Synchronize([this, text = StatusText] { showStatusText(text); });
+}
+
+void TBaseThread::ApplyProgressStyle() {
+    Synchronize([this, style = PBStyle] { applyProgressStyle(style); });
+}
+
+void TBaseThread::ShowErrorMessage() {
+    Synchronize([this, text = DialogMessage] { showMessage(true, text); });
+}
+
+void TBaseThread::ShowInfoMessage() {
+    Synchronize([this, text = DialogMessage] { showMessage(false, text); });
+}
+
+void TBaseThread::applyEnabled(bool enabled) {
+    for (QWidget* w : {TopPanel.data(), BottomPanel.data(), Grid.data()})
+        if (w)
+            w->setEnabled(enabled);
+}
+
+void TBaseThread::showStatusText(const QString& text) {
+    if (StatusBar)
+        StatusBar->showMessage(text);
+}
+
+void TBaseThread::applyProgressStyle(int style) {
+    if (!ProgressBar)
+        return;
+    // A bar without a range is Qt's marquee; the position is kept for the normal style.
+    const int position = ProgressBar->value();
+    if (style == pbstMarquee) {
+        ProgressBar->setProperty("normalPosition", position);
+        ProgressBar->setRange(0, 0);
+    } else if (ProgressBar->maximum() == 0) {
+        ProgressBar->setRange(0, 100);
+        ProgressBar->setValue(ProgressBar->property("normalPosition").toInt());
+    }
+}
+
+void TBaseThread::showMessage(bool error, const QString& text) {
+    QWidget* parent = TopPanel ? TopPanel->window() : nullptr;
+    if (error)
+        m_boxes->errorDialog(parent, text);
+    else
+        m_boxes->informationDialog(parent, text);
+}

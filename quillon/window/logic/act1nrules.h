@@ -1,0 +1,49 @@
+#pragma once
+
+#include "resultfilter.h"
+#include "resultset.h"
+
+#include "gridmodel.h"
+#include "gridtypes.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <Qt>
+
+// The reconciliation window's rules, apart from its widgets.
+namespace act1n {
+
+// Leading grid columns that stay in place: the tick column joins the frozen ones when it
+// is shown (filters "совпадения" and "расхождения").
+int frozenColumnsFor(int filterItem);
+
+// Whether the tick column, the marking boxes and the export buttons are on for the filter.
+bool markingShownFor(int filterItem);
+
+// The filter of the result for an item of the radio group "Фильтр" (0 for anything unknown).
+quillon::ResultFilter resultFilterFor(int filterItem);
+
+// How the grid holds a column of the result.
+grid::FieldType fieldTypeOf(quillon::ColumnKind kind);
+
+// Rows of the fetched result that pass the filter, as a predicate of the grid's model.
+grid::GridModel::Predicate rowsPassing(quillon::ResultFilter filter, const grid::GridModel& model);
+
+// The sort text of the marked columns in marking order: "NamePredpr ASC, DateDoc DESC";
+// empty when nothing is marked.
+QString sortText(const QList<grid::SortMarking>& markers);
+
+// The first day of the month of a date: the default start of the period.
+QDate firstDayOfMonth(const QDate& day);
+
+// What Enter does, by where the focus is and the modifiers held.
+enum class EnterAction {
+    MoveFocus,    // to the next control in tab order; the key goes on to the control
+    ClickButton,  // the focused button takes it as its own click
+    StartForming, // a modified Enter on one of the buttons bound to FormBtnKeyDown
+};
+EnterAction enterAction(bool focusOnButton, bool buttonStartsForming,
+                        Qt::KeyboardModifiers modifiers);
+
+} // namespace act1n

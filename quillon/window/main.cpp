@@ -1,0 +1,28 @@
+// Quillon: reconciliation of electronic VAT invoices with the books.
+#include "data/tsvdm.h"
+#include "ui/messageboxes.h"
+#include "ui/tfrmact1n.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Сверка ЭСЧФ"));
+
+    // The data module: the connection and its database thread.
+    TSVDM dataModule;
+
+    // The main window; its creation reads the configuration and opens the connection.
+    DialogMessageBoxes boxes;
+    auto window = std::make_unique<TfrmAct1N>(&dataModule, &boxes);
+    window->show();
+
+    const int code = app.exec();
+
+    // A formation still running is interrupted before the window and its controls go.
+    dataModule.shutdown(true);
+    window.reset();
+    return code;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+
+// A generated sample database for the window's tests, made once per test program, and
+// copies of it that a test may damage.
+class SampleData {
+public:
+    // The day the data is generated for; documents lie in this month and the two before.
+    static QDate today() { return QDate(2026, 3, 20); }
+    static QDate periodStart() { return QDate(2026, 1, 1); }
+
+    explicit SampleData(int documents);
+    bool isValid() const { return !m_error.isEmpty() ? false : m_dir.isValid(); }
+    QString error() const { return m_error; }
+    QString path() const { return m_dir.path(); }
+
+    // A fresh copy of the configuration files and database files in a new folder.
+    QString copy(QTemporaryDir& into) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_error;
+};

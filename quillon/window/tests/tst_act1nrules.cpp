@@ -1,0 +1,167 @@
+// The reconciliation window's rules, without a screen.
+#include "logic/act1nrules.h"
+#include "ui/sverkacolumns.h"
+
+#include <QTest>
+
+using act1n::EnterAction;
+
+Q_DECLARE_METATYPE(act1n::EnterAction)
+
+class TestAct1nRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void frozenColumnsAndMarking_data();
+    void frozenColumnsAndMarking();
+    void sortText_data();
+    void sortText();
+    void enterAction_data();
+    void enterAction();
+    void firstDayOfMonth_data();
+    void firstDayOfMonth();
+    void filterPredicate_data();
+    void filterPredicate();
+    void gridColumns();
+};
+
+void TestAct1nRules::frozenColumnsAndMarking_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("frozen");
+    QTest::addColumn<bool>("marking");
+    QTest::addColumn<int>("filter");
+    QTest::newRow("все документы") << 0 << 4 << false << int(quillon::ResultFilter::All);
+    QTest::newRow("совпадения") << 1 << 5 << true << int(quillon::ResultFilter::Matches);
+    QTest::newRow("расхождения") << 2 << 5 << true << int(quillon::ResultFilter::Differences);
+}
+
+void TestAct1nRules::frozenColumnsAndMarking() {
+    QFETCH(int, item);
+    QFETCH(int, frozen);
+    QFETCH(bool, marking);
+    QFETCH(int, filter);
+    QCOMPARE(act1n::frozenColumnsFor(item), frozen);
+    QCOMPARE(act1n::markingShownFor(item), marking);
+    QCOMPARE(int(act1n::resultFilterFor(item)), filter);
+}
+
+void TestAct1nRules::sortText_data() {
+    QTest::addColumn<QList<grid::SortMarking>>("markers");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing marked") << QList<grid::SortMarking>{} << "";
+    QTest::newRow("one up") << QList<grid::SortMarking>{{"NSF", Qt::AscendingOrder}} << "NSF ASC";
+    QTest::newRow("partner up, then date down")
+        << QList<grid::SortMarking>{{"NamePredpr", Qt::AscendingOrder},
+                                    {"DateDoc", Qt::DescendingOrder}}
+        << "NamePredpr ASC, DateDoc DESC";
+    QTest::newRow("marking order kept") << QList<grid::SortMarking>{{"RasNDS", Qt::DescendingOrder},
+                                                                    {"NumDoc", Qt::AscendingOrder},
+                                                                    {"Seria", Qt::DescendingOrder}}
+                                        << "RasNDS DESC, NumDoc ASC, Seria DESC";
+}
+
+void TestAct1nRules::sortText() {
+    QFETCH(QList<grid::SortMarking>, markers);
+    QFETCH(QString, text);
+    QCOMPARE(act1n::sortText(markers), text);
+}
+
+void TestAct1nRules::enterAction_data() {
+    QTest::addColumn<bool>("onButton");
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<EnterAction>("action");
+    QTest::newRow("date picker") << false << false << int(Qt::NoModifier) << EnterAction::MoveFocus;
+    QTest::newRow("check box with Shift")
+        << false << false << int(Qt::ShiftModifier) << EnterAction::MoveFocus;
+    QTest::newRow("export button, plain")
+        << true << true << int(Qt::NoModifier) << EnterAction::ClickButton;
+    QTest::newRow("export button, Ctrl")
+        << true << true << int(Qt::ControlModifier) << EnterAction::StartForming;
+    QTest::newRow("Excel button, Alt")
+        << true << true << int(Qt::AltModifier) << EnterAction::StartForming;
+    QTest::newRow("formation button, Shift")
+        << true << true << int(Qt::ShiftModifier) << EnterAction::StartForming;
+    QTest::newRow("clean-up button, Ctrl")
+        << true << false << int(Qt::ControlModifier) << EnterAction::ClickButton;
+    QTest::newRow("keypad modifier is no modifier")
+        << true << true << int(Qt::KeypadModifier) << EnterAction::ClickButton;
+}
+
+void TestAct1nRules::enterAction() {
+    QFETCH(bool, onButton);
+    QFETCH(bool, bound);
+    QFETCH(int, modifiers);
+    QFETCH(EnterAction, action);
+    QCOMPARE(act1n::enterAction(onButton, bound, Qt::KeyboardModifiers(modifiers)), action);
+}
+
+void TestAct1nRules::firstDayOfMonth_data() {
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QDate>("first");
+    QTest::newRow("first day itself") << QDate(2026, 3, 1) << QDate(2026, 3, 1);
+    QTest::newRow("mid month") << QDate(2026, 3, 20) << QDate(2026, 3, 1);
+    QTest::newRow("end of a leap February") << QDate(2024, 2, 29) << QDate(2024, 2, 1);
+    QTest::newRow("new year's eve") << QDate(2025, 12, 31) << QDate(2025, 12, 1);
+}
+
+void TestAct1nRules::firstDayOfMonth() {
+    QFETCH(QDate, day);
+    QFETCH(QDate, first);
+    QCOMPARE(act1n::firstDayOfMonth(day), first);
+}
+
+void TestAct1nRules::filterPredicate_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QList<bool>>("passes");
+    // Rows: no differences; amount differs; only VAT differs; both zero (stored as 0).
+    QTest::newRow("все документы") << 0 << QList<bool>{true, true, true, true};
+    QTest::newRow("совпадения") << 1 << QList<bool>{true, false, false, false};
+    QTest::newRow("расхождения") << 2 << QList<bool>{false, true, true, false};
+}
+
+void TestAct1nRules::filterPredicate() {
+    QFETCH(int, item);
+    QFETCH(QList<bool>, passes);
+    grid::GridModel model;
+    model.setFields({"Id1", "RasBezNDS", "RasNDS"},
+                    {grid::FieldType::Integer, grid::FieldType::Number, grid::FieldType::Number});
+    model.setRows(
+        {{1, QVariant(), QVariant()}, {2, 10.5, QVariant()}, {3, QVariant(), -2.0}, {4, 0.0, 0.0}});
+    model.setFilter(act1n::rowsPassing(act1n::resultFilterFor(item), model));
+    QList<bool> shown;
+    for (int r = 0; r < model.sourceRowCount(); ++r)
+        shown << (model.shownRow(r) >= 0);
+    QCOMPARE(shown, passes);
+}
+
+void TestAct1nRules::gridColumns() {
+    const QList<grid::GridColumn> columns = sverkaColumns();
+    QStringList fields;
+    for (const grid::GridColumn& c : columns)
+        fields << c.field;
+    QCOMPARE(fields,
+             QStringList(
+                 {"Ch",      "NSF",         "NamePredpr", "UNN",       "dateTransaction", "NumDoc",
+                  "DateDoc", "SumBezNDSsf", "SumNDSsf",   "SumSNDSsf", "SumBezNDS",       "SumNDS",
+                  "SumSNDS", "RasBezNDS",   "RasNDS",     "chColor",   "NamePredprOb",    "Seria",
+                  "SeriaSf", "Tara",        "invoice"}));
+    int sums = 0;
+    for (const grid::GridColumn& c : columns)
+        if (c.footer == grid::FooterKind::Sum) {
+            ++sums;
+            QVERIFY2(c.readOnly && c.sortable, qPrintable(c.field));
+        }
+    QCOMPARE(sums, 8);
+    QCOMPARE(columns[1].footerText, QString("  ИТОГО"));
+    QCOMPARE(columns[7].title, QString("Сумма по ЭСЧФ| Без НДС "));
+    QCOMPARE(columns[8].title, QString("Сумма по ЭСЧФ|  НДС "));
+    QCOMPARE(columns[14].title, QString("Расхождение| НДС "));
+    QVERIFY(columns[0].checkBox && !columns[0].readOnly);
+    QVERIFY(columns[15].checkBox && !columns[15].readOnly && columns[15].verticalTitle);
+    QCOMPARE(columns[15].titleColor, QColor(Qt::yellow));
+    QVERIFY(!columns[3].visible);
+}
+
+QTEST_MAIN(TestAct1nRules)
+#include "tst_act1nrules.moc"
