@@ -416,7 +416,13 @@ int collateCi(void*, int la, const void* a, int lb, const void* b) {
     while (lb > 0 && pb[lb - 1] == ' ')
         --lb;
     const int n = la < lb ? la : lb;
-    for (int i = 0; i < n; ++i) {
+    // Equal bytes are equal characters: start at the character where the texts first differ.
+    int from = 0;
+    while (from < n && pa[from] == pb[from])
+        ++from;
+    while (from > 0 && from < n && (pa[from] & 0xC0) == 0x80)
+        --from;
+    for (int i = from; i < n; ++i) {
         unsigned char ca = pa[i], cb = pb[i];
         if ((ca | cb) & 0x80)
             return tsql::compareCi(

@@ -120,6 +120,13 @@ private slots:
             << "CASE WHEN 'abc' < 'ABD' COLLATE SQL_Latin1_General_CP1251_CI_AS "
                "AND 'Б' > 'а' COLLATE SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
             << QVariant(1);
+        QTest::newRow("collation from the first different character")
+            << "CASE WHEN 'Молоко' < 'МОЛОЧНЫЙ' COLLATE SQL_Latin1_General_CP1251_CI_AS "
+               "AND 'Беркут Ба' < 'беркут бб' COLLATE SQL_Latin1_General_CP1251_CI_AS "
+               "AND 'Беркут жУк' = 'Беркут Жук' COLLATE SQL_Latin1_General_CP1251_CI_AS "
+               "AND 'Берк' < 'Беркут' COLLATE SQL_Latin1_General_CP1251_CI_AS "
+               "THEN 1 ELSE 0 END"
+            << QVariant(1);
         QTest::newRow("collation keeps accents")
             << "CASE WHEN 'е' = 'ё' COLLATE SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
             << QVariant(0);
