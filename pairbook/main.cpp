@@ -1,0 +1,17 @@
+#include "window/tfrmmain.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Справочник проводок"));
+
+    pairbook::TfrmMain window;
+    if (!window.FormCreate())
+        return 1;
+    if (const QScreen* screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.show();
+    return app.exec();
+}
