@@ -71,13 +71,45 @@ WHERE sv = 1
 
 DROP TABLE IF EXISTS #tbAnnul;
 
--- Goods documents of the period, one row each, with their goods amount signed by direction.
+-- The account pairs of the posting-pair directory, once each: whether its postings count
+-- as goods amount or as VAT, and which of its accounts is the VAT account ("18").
+DROP TABLE IF EXISTS #tbSverPair;
+
+CREATE TABLE #tbSverPair (
+    IdDt       int,
+    IdKt       int,
+    Goods      int,
+    Vat        int,
+    IdSchetNDS int
+);
+
+INSERT INTO #tbSverPair (IdDt, IdKt, Goods, Vat, IdSchetNDS)
+SELECT v.idSchetSubSchetDT, v.idSchetSubSchetKT,
+       MAX(CASE WHEN v.Prizn = 0 THEN 1 ELSE 0 END),
+       MAX(CASE WHEN v.Prizn = 1 THEN 1 ELSE 0 END),
+       MIN(CASE WHEN LEFT(dbo.mrfGetKodSS(v.idSchetSubSchetDT), 2) = '18'
+                THEN v.idSchetSubSchetDT
+                WHEN LEFT(dbo.mrfGetKodSS(v.idSchetSubSchetKT), 2) = '18'
+                THEN v.idSchetSubSchetKT END)
+FROM tbSFSverka v
+GROUP BY v.idSchetSubSchetDT, v.idSchetSubSchetKT;
+
+CREATE INDEX IX_tbSverPair ON #tbSverPair (IdDt, IdKt);
+
+-- Goods documents of the period, one row each: the goods amount and the VAT, signed by
+-- direction (no VAT when the document has no VAT posting), and the VAT account for the
+-- postings formed at the export (only when the VAT posting directory is filled). A document
+-- without any goods posting is not taken.
 INSERT INTO #tbSver1 (idDoc, IdPredpr, NumDoc, DateDoc, UNN, NamePredpr, IdPlat, SumBezNDS,
-                      VidDoc, IdTipDoc, Tara, NumDoc1, NamePredprOb, Seria)
+                      SumNDS, IdSchetNDS, VidDoc, IdTipDoc, Tara, NumDoc1, NamePredprOb, Seria)
 SELECT t.IdDoc, t.IdPredprPar,
        IsNull(NULLIF(dbo.f_CheckNumber(t.NumDocTov), ''), t.NumDocTov),
        t.DateDoc, spp.UNN, spp.NamePredpr, sp.IdPlat,
-       ROUND(SUM(s.Summ) * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
+       ROUND(SUM(CASE WHEN pr.Goods = 1 THEN s.Summ END)
+             * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
+       ROUND(SUM(CASE WHEN pr.Vat = 1 THEN s.Summ END)
+             * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
+       CASE WHEN :KS <> 0 THEN MIN(CASE WHEN pr.Vat = 1 THEN pr.IdSchetNDS END) END,
        1, t.IdTipDoc,
        ROUND(CASE WHEN IsNull(t.Tara1, 0) <> 0 THEN t.Tara1 ELSE IsNull(t.TaraR1, 0) END, 2),
        t.NumDocTov, ob.NamePredprShort, t.Seria
@@ -87,27 +119,14 @@ JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = t.IdPredprPar
 JOIN MainDataBase..tbPredpr spp ON spp.IdPredpr = IsNull(sp.IdPlat, t.IdPredprPar)
 JOIN MainDataBase..tbPredpr ob ON ob.IdPredpr = sh.IdPredprOb
 JOIN tbSumTovOt s ON s.IdDoc = t.IdDoc
+JOIN #tbSverPair pr ON pr.IdDt = s.IdSchetSubschetDt AND pr.IdKt = s.IdSchetSubschetKt
 WHERE t.DateDoc BETWEEN :FirstDate AND :SecDate
   AND IsNull(t.sv, 0) = 0
   AND ((:IdPlat IS NOT NULL AND sp.IdPlat = :IdPlat)
        OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat))
-  AND EXISTS (SELECT 1 FROM tbSFSverka v
-              WHERE v.idSchetSubSchetDT = s.IdSchetSubschetDt
-                AND v.idSchetSubSchetKT = s.IdSchetSubschetKt AND v.Prizn = 0)
 GROUP BY t.IdDoc, t.IdPredprPar, t.NumDocTov, t.DateDoc, spp.UNN, spp.NamePredpr, sp.IdPlat,
-         t.IdTipDoc, t.Tara1, t.TaraR1, ob.NamePredprShort, t.Seria;
-
-CREATE INDEX IX_tbSver1_Doc ON #tbSver1 (idDoc);
-
--- VAT of each goods document, signed like its amount; none when it has no VAT posting.
-UPDATE #tbSver1
-SET SumNDS = (SELECT ROUND(SUM(s.Summ) * CASE WHEN #tbSver1.IdTipDoc = 9 THEN 1 ELSE -1 END, 2)
-              FROM tbSumTovOt s
-              WHERE s.IdDoc = #tbSver1.idDoc
-                AND EXISTS (SELECT 1 FROM tbSFSverka v
-                            WHERE v.idSchetSubSchetDT = s.IdSchetSubschetDt
-                              AND v.idSchetSubSchetKT = s.IdSchetSubschetKt AND v.Prizn = 1))
-WHERE VidDoc = 1;
+         t.IdTipDoc, t.Tara1, t.TaraR1, ob.NamePredprShort, t.Seria
+HAVING MAX(pr.Goods) = 1;
 
 -- The tare is taken out of the amount of a goods document when the user asks for it.
 UPDATE #tbSver1
@@ -124,9 +143,9 @@ SET SumNDS = ROUND(IsNull(SumNDS, 0) + IsNull(
            AND n.Mes BETWEEN :FirstDate AND :SecDate
            AND n.IdPredpr = #tbSver1.IdPlat
            AND n.DataDoc = #tbSver1.DateDoc
-           AND EXISTS (SELECT 1 FROM tbSFSverka v
-                       WHERE v.idSchetSubSchetDT = n.IdSchetSubSchetDt
-                         AND v.idSchetSubSchetKT = n.IdSchetSubSchetKt AND v.Prizn = 1)
+           AND EXISTS (SELECT 1 FROM #tbSverPair v
+                       WHERE v.IdDt = n.IdSchetSubSchetDt AND v.IdKt = n.IdSchetSubSchetKt
+                         AND v.Vat = 1)
            AND LEFT(dbo.mrfGetKodSS(CASE WHEN #tbSver1.IdTipDoc = 9 THEN n.IdSchetSubSchetDt
                                          ELSE n.IdSchetSubSchetKt END), 2) = '18'), 0)
         * CASE WHEN IdTipDoc = 9 THEN 1 ELSE -1 END, 2)
@@ -149,20 +168,6 @@ SET SumBezNDS = ROUND(SumBezNDS + IsNull(
                  AND LEFT(dbo.mrfGetKodSS(n.IdSchetSubSchetDt), 2) = '60'))), 0)
         * CASE WHEN IdTipDoc = 9 THEN 1 ELSE -1 END, 2)
 WHERE :InclNDS = 1;
-
--- The VAT account of each goods document, for the VAT postings formed at the export.
-UPDATE #tbSver1
-SET IdSchetNDS = (SELECT MIN(CASE WHEN LEFT(dbo.mrfGetKodSS(s.IdSchetSubschetDt), 2) = '18'
-                                  THEN s.IdSchetSubschetDt
-                                  WHEN LEFT(dbo.mrfGetKodSS(s.IdSchetSubschetKt), 2) = '18'
-                                  THEN s.IdSchetSubschetKt END)
-                  FROM tbSumTovOt s
-                  WHERE s.IdDoc = #tbSver1.idDoc
-                    AND EXISTS (SELECT 1 FROM tbSFSverka v
-                                WHERE v.idSchetSubSchetDT = s.IdSchetSubschetDt
-                                  AND v.idSchetSubSchetKT = s.IdSchetSubschetKt
-                                  AND v.Prizn = 1))
-WHERE :KS <> 0 AND VidDoc = 1;
 
 -- A document consisting of its tare alone, without VAT, is no reconciliation matter.
 DELETE FROM #tbSver1
@@ -196,10 +201,9 @@ FROM (SELECT w.NumZap, w.IdPredpr, w.Summ, w.DateKey, w.UNN, w.NamePredpr, w.IdP
                    OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat))
               AND IsNull(s.sv, 0) = 0
               AND s.IdNameUsl IS NULL
-              AND EXISTS (SELECT 1 FROM tbSFSverka v
-                          WHERE v.idSchetSubSchetDT = s.IdSchetSubSchetDt
-                            AND v.idSchetSubSchetKT = s.IdSchetSubSchetKt
-                            AND v.Prizn = 0)) w) k
+              AND EXISTS (SELECT 1 FROM #tbSverPair v
+                          WHERE v.IdDt = s.IdSchetSubSchetDt AND v.IdKt = s.IdSchetSubSchetKt
+                            AND v.Goods = 1)) w) k
 GROUP BY k.IdPredpr, k.NumKey, k.DateKey, k.UNN, k.IdPlat, k.NamePredpr, k.Written;
 
 -- VAT booked in any note line of a note document, whatever its month or state, by partner,
@@ -221,17 +225,11 @@ FROM (SELECT w.IdPredpr, w.Summ, w.DateKey, w.IdSchetNDS,
                   ELSE w.Written END AS NumKey
       FROM (SELECT s.IdPredpr, s.Summ,
                    COALESCE(s.NumDocPart, s.NumDoc, N'нет номера') AS Written,
-                   IsNull(s.DataDocPart, s.DataDoc) AS DateKey,
-                   CASE WHEN LEFT(dbo.mrfGetKodSS(s.IdSchetSubSchetDt), 2) = '18'
-                        THEN s.IdSchetSubSchetDt
-                        WHEN LEFT(dbo.mrfGetKodSS(s.IdSchetSubSchetKt), 2) = '18'
-                        THEN s.IdSchetSubSchetKt END AS IdSchetNDS
+                   IsNull(s.DataDocPart, s.DataDoc) AS DateKey, v.IdSchetNDS
             FROM tbSpravka s
+            JOIN #tbSverPair v ON v.IdDt = s.IdSchetSubSchetDt AND v.IdKt = s.IdSchetSubSchetKt
             WHERE s.IdPredpr IN (SELECT IdPredpr FROM #tbSver1 WHERE VidDoc = 7)
-              AND EXISTS (SELECT 1 FROM tbSFSverka v
-                          WHERE v.idSchetSubSchetDT = s.IdSchetSubSchetDt
-                            AND v.idSchetSubSchetKT = s.IdSchetSubSchetKt
-                            AND v.Prizn = 1)) w) k
+              AND v.Vat = 1) w) k
 GROUP BY k.IdPredpr, k.NumKey, k.DateKey;
 
 CREATE INDEX IX_tbSprNDS ON #tbSprNDS (IdPredpr, NumDoc, DateDoc);
@@ -252,6 +250,8 @@ WHERE :KS <> 0 AND VidDoc = 7;
 
 DROP TABLE IF EXISTS #tbSprNDS;
 
+DROP TABLE IF EXISTS #tbSverPair;
+
 -- Without "отображать нулевой НДС", documents without VAT are left out.
 DELETE FROM #tbSver1
 WHERE :NDSZero = 0 AND IsNull(SumNDS, 0) = 0;
@@ -271,10 +271,11 @@ WHERE VidDoc = 7 AND (SumBezNDS < 0 OR SumNDS < 0);
 
 -- Invoices addressed to the company in the period, one row per document they name.
 -- Additional invoices (type 2) take the document of the invoice they add to when they
--- name none themselves.
+-- name none themselves. The direction of an invoice: incoming when its VAT is zero or more,
+-- outgoing when negative, none without VAT.
 INSERT INTO #tbSver2 (Number, IdPredpr, NumDoc, DateDoc, UNN, IdPlat, NamePredpr, SumBezNDS,
                       SumNDS, SumSNDS, NSF, NumDoc2, Seria, DocumentType, invoice,
-                      dateTransaction)
+                      dateTransaction, IdTipDoc)
 SELECT i.Number, d.IdSender,
        CASE WHEN IsNumeric(d.DocNumber) = 1 THEN dbo.f_CheckNumber(d.DocNumber)
             ELSE d.DocNumber END,
@@ -282,7 +283,8 @@ SELECT i.Number, d.IdSender,
        ROUND(i.TotalCost, 2), ROUND(i.TotalVat, 2), ROUND(i.TotalCostVat, 2),
        CONCAT(sp.UNN, '-', CAST(i.CompilingYear AS varchar(4)), '-',
               RIGHT(CONCAT('000000000', CAST(i.Number AS varchar(20))), 10)),
-       d.DocNumber, d.Seria, i.DocumentType, NULL, i.DateTransaction
+       d.DocNumber, d.Seria, i.DocumentType, NULL, i.DateTransaction,
+       CASE WHEN i.TotalVat >= 0 THEN 9 WHEN i.TotalVat < 0 THEN 10 END
 FROM MainDataBase..invoices i
 JOIN MainDataBase..Documents d
   ON d.IdSender = i.IdSender AND d.CompilingYear = i.CompilingYear AND d.Number = i.Number
@@ -309,7 +311,8 @@ SELECT i.Number, i.IdSender,
        CONCAT(sp.UNN, '-', CAST(i.CompilingYear AS varchar(4)), '-',
               RIGHT(CONCAT('000000000', CAST(i.Number AS varchar(20))), 10)),
        IsNull(d.DocNumber, od.DocNumber), IsNull(d.Seria, od.Seria), i.DocumentType, i.invoice,
-       i.DateTransaction
+       i.DateTransaction,
+       CASE WHEN i.TotalVat >= 0 THEN 9 WHEN i.TotalVat < 0 THEN 10 END
 FROM MainDataBase..invoices i
 LEFT JOIN MainDataBase..Documents d
   ON d.IdSender = i.IdSender AND d.CompilingYear = i.CompilingYear AND d.Number = i.Number
@@ -339,17 +342,32 @@ SET NumDoc = CONCAT(LEFT(NumDoc, CHARINDEX(' ', NumDoc) - 1),
                     SUBSTRING(NumDoc, CHARINDEX(' ', NumDoc) + 1, 50))
 WHERE CHARINDEX(' ', NumDoc) > 0;
 
--- Invoices that a corrected invoice (type 3) of the period replaces: they are annulled on
--- the portal's status...
+-- Invoices that a corrected invoice (type 3) of the period replaces, as selected here...
+DROP TABLE IF EXISTS #tbSverSup;
+
+CREATE TABLE #tbSverSup (
+    IdSender      int,
+    CompilingYear varchar(4),
+    Number        bigint
+);
+
+INSERT INTO #tbSverSup (IdSender, CompilingYear, Number)
+SELECT s2.IdPredpr, SUBSTRING(s2.NSF, 11, 4), s2.Number
+FROM #tbSver2 s2
+WHERE s2.NSF IN (SELECT c.invoice FROM MainDataBase..invoices c
+                 WHERE c.DocumentType = 3
+                   AND c.DateTransaction BETWEEN :FirstDate AND :SecDate
+                   AND c.sv = 0 AND c.TotalCostVat <> 0);
+
+CREATE INDEX IX_tbSverSup ON #tbSverSup (IdSender, Number);
+
+-- ...are annulled in their status on the portal...
 UPDATE MainDataBase..history SET InvStatus = 7
-WHERE EXISTS (SELECT 1 FROM #tbSver2 s2
-              WHERE s2.IdPredpr = history.IdSender
-                AND SUBSTRING(s2.NSF, 11, 4) = CAST(history.CompilingYear AS varchar(4))
-                AND s2.Number = history.Number
-                AND s2.NSF IN (SELECT c.invoice FROM MainDataBase..invoices c
-                               WHERE c.DocumentType = 3
-                                 AND c.DateTransaction BETWEEN :FirstDate AND :SecDate
-                                 AND c.sv = 0 AND c.TotalCostVat <> 0));
+WHERE EXISTS (SELECT 1 FROM #tbSverSup u
+              WHERE u.IdSender = history.IdSender AND u.Number = history.Number
+                AND u.CompilingYear = CAST(history.CompilingYear AS varchar(4)));
+
+DROP TABLE IF EXISTS #tbSverSup;
 
 -- ...and left out of the reconciliation.
 DELETE FROM #tbSver2
@@ -357,10 +375,6 @@ WHERE NSF IN (SELECT c.invoice FROM MainDataBase..invoices c
               WHERE c.DocumentType = 3
                 AND c.DateTransaction BETWEEN :FirstDate AND :SecDate
                 AND c.sv = 0 AND c.TotalCostVat <> 0);
-
--- Direction of an invoice: incoming when its VAT is zero or more, outgoing when negative.
-UPDATE #tbSver2
-SET IdTipDoc = CASE WHEN SumNDS >= 0 THEN 9 WHEN SumNDS < 0 THEN 10 END;
 
 -- Numeric document numbers are compared by value: leading zeros go, a fraction is rounded.
 UPDATE #tbSver1
@@ -394,18 +408,21 @@ WHERE :KS <> 0;
 CREATE INDEX IX_tbSver1_Key ON #tbSver1 (IdPlat, NumDoc, DateDoc);
 
 -- Matching: an invoice and a bookkeeping document pair up when partner, number, date and
--- direction agree; amounts play no part. Unmatched rows of either side stay on their own.
+-- direction agree; amounts play no part. Unmatched rows of either side stay on their own,
+-- marked as rows without bookkeeping side (0) or without invoice side (1).
 INSERT INTO #tbSver3 (NSF, IdPlatsf, NamePredprsf, UNNsf, NumDocsf, DateDocsf, SumBezNDSsf,
                       SumNDSsf, SumSNDSsf, Number, SeriaSf, SumNDS10, SumNDS20, SumNDS25,
                       SumNDSrst, NumDoc2, invoice, dateTransaction,
                       IdPlat, NamePredpr, UNN, NumDoc, DateDoc, SumBezNDS, SumNDS, SumSNDS, Tara,
-                      IdDoc, VidDoc, NumDoc1, IdSchetNDS, NamePredprOb, Seria, IdTipDoc)
+                      IdDoc, VidDoc, NumDoc1, IdSchetNDS, NamePredprOb, Seria, IdTipDoc, Pr)
 SELECT s2.NSF, s2.IdPlat, s2.NamePredpr, s2.UNN, s2.NumDoc, s2.DateDoc, s2.SumBezNDS,
        s2.SumNDS, s2.SumSNDS, s2.Number, s2.Seria, s2.SumNDS10, s2.SumNDS20, s2.SumNDS25,
        s2.SumNDSrst, s2.NumDoc2, s2.invoice, s2.dateTransaction,
        s1.IdPlat, s1.NamePredpr, s1.UNN, s1.NumDoc, s1.DateDoc, s1.SumBezNDS, s1.SumNDS,
        s1.SumSNDS, s1.Tara, s1.idDoc, s1.VidDoc, s1.NumDoc1, s1.IdSchetNDS, s1.NamePredprOb,
-       s1.Seria, IsNull(s2.IdTipDoc, s1.IdTipDoc)
+       s1.Seria, IsNull(s2.IdTipDoc, s1.IdTipDoc),
+       CASE WHEN s1.UNN IS NULL AND s1.NumDoc IS NULL AND s1.DateDoc IS NULL THEN 0
+            WHEN s2.UNN IS NULL AND s2.NumDoc IS NULL AND s2.DateDoc IS NULL THEN 1 END
 FROM #tbSver2 s2
 FULL OUTER JOIN #tbSver1 s1
   ON s1.IdPlat = s2.IdPlat AND s1.NumDoc = s2.NumDoc AND s1.DateDoc = s2.DateDoc
@@ -435,18 +452,11 @@ WHERE :PrVib = 2
         AND NOT EXISTS (SELECT 1 FROM #tbSver3 b
                         WHERE b.IdPlat = #tbSver3.IdPlatsf AND b.NumDoc = #tbSver3.NumDocsf)));
 
--- Rows without an invoice side...
-UPDATE #tbSver3 SET Pr = 1
-WHERE UNNsf IS NULL AND NumDocsf IS NULL AND DateDocsf IS NULL;
-
--- ...and rows without a bookkeeping side.
-UPDATE #tbSver3 SET Pr = 0
-WHERE UNN IS NULL AND NumDoc IS NULL AND DateDoc IS NULL;
-
 -- Differences by group: the rows of one partner, number and direction (the date plays no
 -- part). Several invoices on one document value: their sum minus that value; one invoice
 -- value on several documents: that value minus their sum; several of both: the distinct
--- values against each other.
+-- values against each other. (A group has one distinct value where its least and greatest
+-- are equal.) A zero difference is stored as none.
 DROP TABLE IF EXISTS #tbSverRas;
 
 CREATE TABLE #tbSverRas (
@@ -459,12 +469,12 @@ CREATE TABLE #tbSverRas (
 
 INSERT INTO #tbSverRas (IdPlat, NumDoc, IdTipDoc, RasBezNDS, RasNDS)
 SELECT g.IdPlat, g.NumDoc, g.IdTipDoc,
-       ROUND(CASE WHEN COUNT(DISTINCT g.B) = 1 THEN SUM(g.I) - MIN(g.B)
-                  WHEN COUNT(DISTINCT g.I) = 1 THEN MIN(g.I) - SUM(g.B)
-                  ELSE SUM(DISTINCT g.I) - SUM(DISTINCT g.B) END, 2),
-       ROUND(CASE WHEN COUNT(DISTINCT g.BV) = 1 THEN SUM(g.IV) - MIN(g.BV)
-                  WHEN COUNT(DISTINCT g.IV) = 1 THEN MIN(g.IV) - SUM(g.BV)
-                  ELSE SUM(DISTINCT g.IV) - SUM(DISTINCT g.BV) END, 2)
+       NULLIF(ROUND(CASE WHEN MIN(g.B) = MAX(g.B) THEN SUM(g.I) - MIN(g.B)
+                         WHEN MIN(g.I) = MAX(g.I) THEN MIN(g.I) - SUM(g.B)
+                         ELSE SUM(DISTINCT g.I) - SUM(DISTINCT g.B) END, 2), 0),
+       NULLIF(ROUND(CASE WHEN MIN(g.BV) = MAX(g.BV) THEN SUM(g.IV) - MIN(g.BV)
+                         WHEN MIN(g.IV) = MAX(g.IV) THEN MIN(g.IV) - SUM(g.BV)
+                         ELSE SUM(DISTINCT g.IV) - SUM(DISTINCT g.BV) END, 2), 0)
 FROM (SELECT IsNull(IdPlatsf, IdPlat) AS IdPlat,
              IsNull(IsNull(NumDocsf, NumDoc), '') COLLATE SQL_Latin1_General_CP1251_CI_AS
                  AS NumDoc,
@@ -489,11 +499,6 @@ SET RasBezNDS = (SELECT r.RasBezNDS FROM #tbSverRas r
 WHERE IdTipDoc IS NOT NULL;
 
 DROP TABLE IF EXISTS #tbSverRas;
-
--- A zero difference is no difference.
-UPDATE #tbSver3 SET RasBezNDS = NULL WHERE RasBezNDS = 0;
-
-UPDATE #tbSver3 SET RasNDS = NULL WHERE RasNDS = 0;
 
 -- Groups whose differences cancel out across directions (an invoice and a document booked
 -- the other way round, a document against a lone invoice) are no differences either.
@@ -522,6 +527,8 @@ HAVING (COUNT(*) > 1
         AND SUM(CASE WHEN g.VidDoc = 7 THEN 1 ELSE 0 END) = 0
         AND SUM(CASE WHEN g.VidDoc IS NULL THEN 1 ELSE 0 END) > 0);
 
+CREATE INDEX IX_tbSver4 ON #tbSver4 (IdPlat, NumDoc);
+
 UPDATE #tbSver3 SET RasBezNDS = NULL, RasNDS = NULL
 WHERE EXISTS (SELECT 1 FROM #tbSver4 c
               WHERE c.IdPlat = IsNull(#tbSver3.IdPlatsf, #tbSver3.IdPlat)
@@ -531,7 +538,7 @@ WHERE EXISTS (SELECT 1 FROM #tbSver4 c
 DROP TABLE IF EXISTS #tbSver4;
 
 -- Several equal invoices on one document: the latest keeps the document, each earlier one
--- stands alone with its own amounts as its difference.
+-- stands alone with its own amounts as its difference (none where an amount is zero).
 DROP TABLE IF EXISTS #tbSver5;
 
 CREATE TABLE #tbSver5 (
@@ -550,10 +557,12 @@ WHERE (Pr = 0 OR Pr IS NULL) AND IsNull(RasBezNDS, 0) = 0 AND IsNull(RasNDS, 0) 
 GROUP BY IdPlatsf, NumDocsf, DateDocsf, SumBezNDSsf, SumNDSsf
 HAVING COUNT(*) > 1;
 
+CREATE INDEX IX_tbSver5 ON #tbSver5 (IdPlatsf, NumDocsf);
+
 UPDATE #tbSver3
 SET IdPlat = NULL, NamePredpr = NULL, UNN = NULL, NumDoc = NULL, DateDoc = NULL,
     SumBezNDS = NULL, SumNDS = NULL, SumSNDS = NULL, Tara = NULL, IdDoc = NULL, VidDoc = NULL,
-    Pr = 0, RasBezNDS = SumBezNDSsf, RasNDS = SumNDSsf
+    Pr = 0, RasBezNDS = NULLIF(SumBezNDSsf, 0), RasNDS = NULLIF(SumNDSsf, 0)
 WHERE EXISTS (SELECT 1 FROM #tbSver5 d
               WHERE d.IdPlatsf = #tbSver3.IdPlatsf AND d.NumDocsf = #tbSver3.NumDocsf
                 AND d.DateDocsf = #tbSver3.DateDocsf AND d.SumBezNDSsf = #tbSver3.SumBezNDSsf
@@ -580,6 +589,8 @@ FROM #tbSver3
 WHERE Pr IS NULL AND VidDoc = 1 AND IsNull(RasBezNDS, 0) = 0 AND IsNull(RasNDS, 0) = 0
 GROUP BY IdPlat, NumDoc, DateDoc, SumBezNDS, SumNDS
 HAVING COUNT(*) > 1;
+
+CREATE INDEX IX_tbSver6 ON #tbSver6 (IdPlat, NumDoc);
 
 UPDATE #tbSver3
 SET IdPlat = NULL, NamePredpr = NULL, UNN = NULL, NumDoc = NULL, DateDoc = NULL,
@@ -612,6 +623,8 @@ WHERE Pr IS NULL
 GROUP BY IdPlatsf, NumDocsf, DateDocsf, SumBezNDSsf, SumNDSsf
 HAVING COUNT(*) > 1;
 
+CREATE INDEX IX_tbSver7 ON #tbSver7 (IdPlatsf, NumDocsf);
+
 UPDATE #tbSver3
 SET IdPlatsf = NULL, NamePredprsf = NULL, UNNsf = NULL, NumDocsf = NULL, DateDocsf = NULL,
     SumBezNDSsf = NULL, SumNDSsf = NULL, SumSNDSsf = NULL, NSF = NULL, Pr = 1
@@ -621,11 +634,6 @@ WHERE EXISTS (SELECT 1 FROM #tbSver7 d
                 AND d.SumNDSsf = #tbSver3.SumNDSsf AND #tbSver3.IdDoc < d.IdDoc);
 
 DROP TABLE IF EXISTS #tbSver7;
-
--- A zero difference is no difference.
-UPDATE #tbSver3 SET RasBezNDS = NULL WHERE RasBezNDS = 0;
-
-UPDATE #tbSver3 SET RasNDS = NULL WHERE RasNDS = 0;
 
 -- Invoices that agree with the books are ticked for the export in advance.
 UPDATE #tbSver3 SET Ch = 1
@@ -706,6 +714,8 @@ WHERE IdPlat IS NULL AND NumDoc IS NULL AND DateDoc IS NULL AND SumBezNDS IS NUL
   AND SumNDS IS NULL AND Ch = 1
 GROUP BY NSF, IdPlatsf, NumDocsf, DateDocsf, SumBezNDSsf, SumNDSsf, SumSNDSsf
 HAVING COUNT(*) > 1;
+
+CREATE INDEX IX_tbSver8 ON #tbSver8 (NSF);
 
 DELETE FROM #tbSver3
 WHERE IdPlat IS NULL AND NumDoc IS NULL AND DateDoc IS NULL AND SumBezNDS IS NULL

@@ -1,0 +1,215 @@
+// Benchmark of the reconciliation: generates sample databases of growing size, forms the
+// reconciliation of their whole period and reads the result, and compares the time with one
+// plain read of the rows the batch takes in. Prints the statements that took longest.
+//
+//   bench_engine [--sizes 10000,100000,1000000] [--dir FOLDER] [--keep] [--profile N]
+//                [--explain MS]   (query plans of the statements slower than MS)
+#include "reconciliationengine.h"
+
+#include "db/batch.h"
+#include "db/database.h"
+#include "lib/sampledb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+void say(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Reads every row and column of the tables the batch takes its input from, as a client
+// would fetch them: the floor below which no reconciliation can go.
+qint64 plainRead(const QSqlDatabase& c, qint64* rowsRead) {
+    static const QStringList tables = {"tbTovOt",
+                                       "tbSumTovOt",
+                                       "tbSpravka",
+                                       "MainDataBase..invoices",
+                                       "MainDataBase..Documents",
+                                       "MainDataBase..history",
+                                       "MainDataBase..roster"};
+    QElapsedTimer t;
+    t.start();
+    qint64 rows = 0;
+    for (const QString& table : tables) {
+        QSqlQuery q = db::exec(c, QStringLiteral("SELECT * FROM %1").arg(table));
+        const int columns = q.record().count();
+        while (q.next()) {
+            for (int i = 0; i < columns; ++i)
+                q.value(i);
+            ++rows;
+        }
+    }
+    *rowsRead = rows;
+    return t.elapsed();
+}
+
+// The first line of a statement's own comment, else its first line of code.
+QString caption(const QString& statement) {
+    const QStringList lines = statement.split(QLatin1Char('\n'));
+    for (const QString& l : lines) {
+        const QString t = l.trimmed();
+        if (t.startsWith(QLatin1String("--")) && !t.contains(QLatin1String("into :")))
+            return t.mid(2).trimmed().left(70);
+    }
+    for (const QString& l : lines)
+        if (!l.trimmed().startsWith(QLatin1String("--")))
+            return l.trimmed().left(70);
+    return QString();
+}
+
+// The plan of a statement just run (its tables still exist), for finding slow steps.
+void explain(const QSqlDatabase& c, const QString& statement, const QVariantMap& values) {
+    QVariantMap bound;
+    for (const QString& name : db::parameterNames(statement))
+        bound.insert(name, values.value(name));
+    say(QStringLiteral("---- %1").arg(caption(statement)));
+    try {
+        QSqlQuery q = db::exec(c, QStringLiteral("EXPLAIN QUERY PLAN ") + statement, bound);
+        while (q.next())
+            say(QStringLiteral("     %1 %2 %3")
+                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(3).toString()));
+    } catch (const std::exception& e) {
+        say(QStringLiteral("     (no plan: %1)").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+// Processor time of this process in milliseconds: the figure for "one core", unaffected by
+// other programs sharing the machine.
+qint64 cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QList<int> sizes = {10000, 100000};
+    QString base = QDir::tempPath() + QStringLiteral("/quillon-bench");
+    bool keep = false;
+    int profile = 8;
+    int explainOver = -1;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
+            sizes.clear();
+            for (const QString& s : args[++i].split(QLatin1Char(',')))
+                sizes << s.toInt();
+        } else if (args[i] == QLatin1String("--dir") && i + 1 < args.size()) {
+            base = args[++i];
+        } else if (args[i] == QLatin1String("--keep")) {
+            keep = true;
+        } else if (args[i] == QLatin1String("--explain") && i + 1 < args.size()) {
+            explainOver = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--profile") && i + 1 < args.size()) {
+            profile = args[++i].toInt();
+        }
+    }
+
+    const QDate today(2026, 6, 30);
+    say(QStringLiteral("size;goods documents;invoices;batch ms;result ms;result rows;"
+                       "plain read ms;plain read rows;ratio;batch+result cpu ms;plain read cpu ms;"
+                       "cpu ratio"));
+    double previous = 0;
+    for (int size : sizes) {
+        const QString dir = QStringLiteral("%1-%2").arg(base).arg(size);
+        if (!QDir(dir).exists(QString::fromLatin1(sampledb::kBuhFile))) {
+            sampledb::Options o;
+            o.documents = size;
+            o.seed = 7;
+            o.today = today;
+            sampledb::create(dir, o);
+        }
+        const QString name = QStringLiteral("bench-%1").arg(size);
+        QSqlDatabase c = sampledb::open(dir, name);
+        auto count = [&](const QString& sql) {
+            QSqlQuery q = db::exec(c, sql);
+            return q.next() ? q.value(0).toLongLong() : 0;
+        };
+        const qint64 goodsDocs = count("SELECT COUNT(*) FROM tbTovOt");
+        const qint64 invoices = count("SELECT COUNT(*) FROM MainDataBase..invoices");
+
+        // The plain read first, so that both find the files in the page cache alike.
+        qint64 readRows = 0;
+        plainRead(c, &readRows);
+        const qint64 readCpu0 = cpuMs();
+        const qint64 readMs = plainRead(c, &readRows);
+        const qint64 readCpu = cpuMs() - readCpu0;
+
+        quillon::ReconciliationEngine engine(c);
+        quillon::SelectionParameters p;
+        p.firstDate = today.addYears(-1);
+        p.secDate = today;
+        const QStringList statements =
+            db::Batch::fromResource(QStringLiteral(":/quillon/sql/qSFVib.sql")).statements();
+        QList<QPair<qint64, int>> spent;
+        QElapsedTimer step;
+        QElapsedTimer total;
+        total.start();
+        const qint64 cpu0 = cpuMs();
+        engine.dropTables();
+        engine.createTables();
+        step.start();
+        const QVariantMap values = p.toBatchParameters();
+        qint64 stepCpu = cpuMs();
+        engine.runSelection(p, [&](int done, int) {
+            // Each statement's processor time, so that other programs do not blur the list.
+            const qint64 now = cpuMs();
+            const qint64 ms = now - stepCpu;
+            stepCpu = now;
+            spent << qMakePair(ms, done - 1);
+            if (explainOver >= 0 && ms > explainOver)
+                explain(c, statements.value(done - 1), values);
+            step.restart();
+        });
+        const qint64 batchMs = total.elapsed();
+        QElapsedTimer fetch;
+        fetch.start();
+        qint64 resultRows = 0;
+        engine.readResult(quillon::ResultFilter::All, [&](const QVariantList&) { ++resultRows; });
+        const qint64 resultMs = fetch.elapsed();
+        const qint64 cpu = cpuMs() - cpu0;
+        const double ratio = readMs > 0 ? double(batchMs + resultMs) / double(readMs) : 0;
+        const double cpuRatio = readCpu > 0 ? double(cpu) / double(readCpu) : 0;
+        say(QStringLiteral("%1;%2;%3;%4;%5;%6;%7;%8;%9;%10;%11;%12")
+                .arg(size)
+                .arg(goodsDocs)
+                .arg(invoices)
+                .arg(batchMs)
+                .arg(resultMs)
+                .arg(resultRows)
+                .arg(readMs)
+                .arg(readRows)
+                .arg(ratio, 0, 'f', 1)
+                .arg(cpu)
+                .arg(readCpu)
+                .arg(cpuRatio, 0, 'f', 1));
+        if (previous > 0)
+            say(QStringLiteral("  growth of the processor time against the previous size: %1x")
+                    .arg(double(cpu) / previous, 0, 'f', 1));
+        previous = double(cpu);
+        std::sort(spent.begin(), spent.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (int i = 0; i < std::min<int>(profile, int(spent.size())); ++i)
+            say(QStringLiteral("  %1 ms  #%2 %3")
+                    .arg(spent[i].first, 6)
+                    .arg(spent[i].second + 1, 2)
+                    .arg(caption(statements.value(spent[i].second))));
+        c = QSqlDatabase();
+        db::closeConnection(name);
+        if (!keep)
+            QDir(dir).removeRecursively();
+    }
+    return 0;
+}
