@@ -95,15 +95,29 @@ QVariant castTextToInteger(const QString& text, const QString& type, QString* er
 }
 
 QVariant castTextToDecimal(const QString& text, int precision, int scale, QString* error) {
-    static const QRegularExpression form(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
-    const auto m = form.match(trimmed(text));
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) {
+    // Sign, digits, at most one point; at least one digit.
+    const QString s = trimmed(text);
+    int i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
+        negative = s[i] == QLatin1Char('-');
+        ++i;
+    }
+    QString whole, fraction;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.unicode() >= '0' && c.unicode() <= '9')
+            (point ? fraction : whole) += c;
+        else if (c == QLatin1Char('.') && !point)
+            point = true;
+        else
+            break;
+    }
+    if (i < s.size() || (whole.isEmpty() && fraction.isEmpty())) {
         *error = QStringLiteral("Error converting data type varchar to numeric.");
         return QVariant();
     }
-    const bool negative = m.captured(1) == QLatin1String("-");
-    QString whole = m.captured(2);
-    QString fraction = m.captured(3);
     // Round half away from zero at `scale` places, on the digits themselves.
     const bool roundUp = fraction.size() > scale && fraction[scale] >= QLatin1Char('5');
     fraction = fraction.left(scale).leftJustified(scale, QLatin1Char('0'));

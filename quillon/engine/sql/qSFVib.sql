@@ -346,13 +346,14 @@ WHERE CHARINDEX(' ', NumDoc) > 0;
 DROP TABLE IF EXISTS #tbSverSup;
 
 CREATE TABLE #tbSverSup (
+    NSF           varchar(30) COLLATE SQL_Latin1_General_CP1251_CI_AS,
     IdSender      int,
     CompilingYear varchar(4),
     Number        bigint
 );
 
-INSERT INTO #tbSverSup (IdSender, CompilingYear, Number)
-SELECT s2.IdPredpr, SUBSTRING(s2.NSF, 11, 4), s2.Number
+INSERT INTO #tbSverSup (NSF, IdSender, CompilingYear, Number)
+SELECT s2.NSF, s2.IdPredpr, SUBSTRING(s2.NSF, 11, 4), s2.Number
 FROM #tbSver2 s2
 WHERE s2.NSF IN (SELECT c.invoice FROM MainDataBase..invoices c
                  WHERE c.DocumentType = 3
@@ -367,14 +368,11 @@ WHERE EXISTS (SELECT 1 FROM #tbSverSup u
               WHERE u.IdSender = history.IdSender AND u.Number = history.Number
                 AND u.CompilingYear = CAST(history.CompilingYear AS varchar(4)));
 
-DROP TABLE IF EXISTS #tbSverSup;
-
 -- ...and left out of the reconciliation.
 DELETE FROM #tbSver2
-WHERE NSF IN (SELECT c.invoice FROM MainDataBase..invoices c
-              WHERE c.DocumentType = 3
-                AND c.DateTransaction BETWEEN :FirstDate AND :SecDate
-                AND c.sv = 0 AND c.TotalCostVat <> 0);
+WHERE NSF IN (SELECT NSF FROM #tbSverSup);
+
+DROP TABLE IF EXISTS #tbSverSup;
 
 -- Numeric document numbers are compared by value: leading zeros go, a fraction is rounded.
 UPDATE #tbSver1
