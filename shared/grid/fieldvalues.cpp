@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace grid::values {
 
@@ -87,6 +89,35 @@ const QLocale& russian(bool grouping) {
         return l;
     }();
     return grouping ? grouped : plain;
+}
+
+// The number written the Russian way ("-1 234 567,89"): a no-break space between groups of
+// thousands and a decimal comma. Written by hand: the grid formats many thousands of cells
+// when it searches, and this is several times faster than the locale's general routine.
+QString russianNumber(double value, int decimals, bool grouping) {
+    char buffer[400];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", qBound(0, decimals, 20), value);
+    if (length <= 0 || length >= int(sizeof buffer))
+        return russian(grouping).toString(value, 'f', decimals);
+    const char* p = buffer;
+    QString out;
+    out.reserve(length + length / 3 + 1);
+    if (*p == '-') {
+        out += QLatin1Char('-');
+        ++p;
+    }
+    const char* point = std::strchr(p, '.');
+    const int whole = point ? int(point - p) : int(std::strlen(p));
+    for (int i = 0; i < whole; ++i) {
+        if (grouping && i > 0 && (whole - i) % 3 == 0)
+            out += QChar(0x00A0);
+        out += QLatin1Char(p[i]);
+    }
+    if (point) {
+        out += QLatin1Char(',');
+        out += QLatin1String(point + 1);
+    }
+    return out;
 }
 
 } // namespace
@@ -215,37 +246,55 @@ QString defaultFormat(FieldType type) {
     }
 }
 
-QString format(const QVariant& value, FieldType type, const QString& displayFormat) {
+Formatter::Formatter(FieldType type, const QString& displayFormat)
+    : m_type(type), m_pattern(displayFormat.isEmpty() ? defaultFormat(type) : displayFormat),
+      m_ownPattern(!displayFormat.isEmpty()), m_number(numberPattern(m_pattern)),
+      m_dayMonthYear(m_pattern == QLatin1String("dd.MM.yyyy")) {}
+
+QString Formatter::operator()(const QVariant& value) const {
     if (isNull(value))
         return {};
-    const QString pattern = displayFormat.isEmpty() ? defaultFormat(type) : displayFormat;
-    switch (type) {
+    switch (m_type) {
     case FieldType::Integer:
     case FieldType::Number: {
-        const NumberPattern p = numberPattern(pattern);
-        const QLocale& locale = russian(p.grouping);
-        if (type == FieldType::Integer && p.decimals == 0)
-            return locale.toString(value.toLongLong());
-        double d = value.toDouble();
+        if (m_type == FieldType::Integer && m_number.decimals == 0)
+            return russian(m_number.grouping).toString(value.toLongLong());
+        double d = value.typeId() == QMetaType::Double
+                       ? *static_cast<const double*>(value.constData())
+                       : value.toDouble();
         // A value that rounds to zero is written without a minus sign.
-        if (std::fabs(d) < 0.5 * std::pow(10.0, -p.decimals))
+        if (std::fabs(d) < 0.5 * std::pow(10.0, -m_number.decimals))
             d = 0.0;
-        return locale.toString(d, 'f', p.decimals);
+        if (!std::isfinite(d))
+            return russian(m_number.grouping).toString(d, 'f', m_number.decimals);
+        return russianNumber(d, m_number.decimals, m_number.grouping);
     }
-    case FieldType::Date:
-        return value.toDate().toString(pattern);
+    case FieldType::Date: {
+        const QDate date = value.toDate();
+        if (m_dayMonthYear && date.isValid() && date.year() > 0 && date.year() < 10000) {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", date.day(), date.month(),
+                          date.year());
+            return QString::fromLatin1(buffer);
+        }
+        return date.toString(m_pattern);
+    }
     case FieldType::DateTime: {
         const QDateTime dt = value.toDateTime();
         // A date stored with a time of day holds only the date when the time is midnight.
-        if (displayFormat.isEmpty() && dt.time() == QTime(0, 0))
-            return dt.date().toString(defaultFormat(FieldType::Date));
-        return dt.toString(pattern);
+        if (!m_ownPattern && dt.time() == QTime(0, 0))
+            return Formatter(FieldType::Date, {})(QVariant(dt.date()));
+        return dt.toString(m_pattern);
     }
     case FieldType::Boolean:
         return value.toBool() ? QStringLiteral("Да") : QStringLiteral("Нет");
     default:
         return value.toString();
     }
+}
+
+QString format(const QVariant& value, FieldType type, const QString& displayFormat) {
+    return Formatter(type, displayFormat)(value);
 }
 
 } // namespace grid::values

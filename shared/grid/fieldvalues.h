@@ -29,8 +29,24 @@ NumberPattern numberPattern(const QString& displayFormat);
 // Display format used when a column gives none.
 QString defaultFormat(FieldType type);
 
-// The value written as the grid shows it: numbers the Russian way ("1 234 567,89", with a
-// no-break space between groups), dates by the pattern, booleans as "Да"/"Нет".
+// Writes values of one field as the grid shows them: numbers the Russian way ("1 234 567,89",
+// with a no-break space between groups), dates by the pattern, booleans as "Да"/"Нет".
+// The display format is read once, so a field's many cells are written quickly.
+class Formatter {
+public:
+    Formatter() = default;
+    Formatter(FieldType type, const QString& displayFormat);
+    QString operator()(const QVariant& value) const;
+
+private:
+    FieldType m_type = FieldType::Text;
+    QString m_pattern;
+    bool m_ownPattern = false;
+    NumberPattern m_number;
+    bool m_dayMonthYear = false; // "dd.MM.yyyy", written without the general routine
+};
+
+// The same for one value.
 QString format(const QVariant& value, FieldType type, const QString& displayFormat);
 
 } // namespace grid::values

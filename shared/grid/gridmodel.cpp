@@ -170,6 +170,7 @@ void GridModel::indexFields(const QStringList& names, const QList<FieldType>& ty
         m_fieldByName.insert(names.at(i).toLower(), i);
         m_formatOf[size_t(i)] = m_formats.value(names.at(i).toLower());
     }
+    refreshFormatters();
     m_sums.clear();
     m_sumValid.clear();
 }
@@ -182,6 +183,13 @@ void GridModel::resolveAutoTypes() {
         for (QVariant& v : c.values)
             v = values::convert(v, c.type);
     }
+    refreshFormatters();
+}
+
+void GridModel::refreshFormatters() {
+    m_formatters.clear();
+    for (size_t f = 0; f < m_fields.size(); ++f)
+        m_formatters.emplace_back(m_fields[f].type, m_formatOf[f].displayFormat);
 }
 
 int GridModel::fieldCount() const {
@@ -203,8 +211,11 @@ FieldType GridModel::fieldType(int field) const {
 void GridModel::setFieldFormat(const QString& fieldName, const FieldFormat& format) {
     m_formats.insert(fieldName.toLower(), format);
     const int field = fieldIndex(fieldName);
-    if (field >= 0)
+    if (field >= 0) {
         m_formatOf[size_t(field)] = format;
+        m_formatters[size_t(field)] =
+            values::Formatter(m_fields[size_t(field)].type, format.displayFormat);
+    }
     if (field >= 0 && !m_shown.empty())
         emit dataChanged(index(0, field), index(int(m_shown.size()) - 1, field));
 }
@@ -367,6 +378,78 @@ void GridModel::rebuildShown() {
     m_sumValid.assign(m_fields.size(), 0);
 }
 
+// Texts rank without regard to case. The texts are sorted eight case-folded characters at
+// a time, packed into two integers: rows equal so far are sorted again by the next eight.
+// Comparing packed integers of a contiguous array is many times faster than comparing
+// the texts themselves, also when many texts share a long beginning ("ООО ...").
+void GridModel::rankTexts(const Column& c, const std::vector<char>& nulls) {
+    const size_t n = nulls.size();
+    struct Key {
+        quint64 head = 0, next = 0;
+        int row = 0;
+    };
+    std::vector<QString> texts(n); // shared copies: no text is copied
+    std::vector<Key> keys;
+    keys.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (nulls[i])
+            continue;
+        texts[i] = c.values[i].toString();
+        keys.push_back(Key{0, 0, int(i)});
+    }
+    auto pack = [&](Key& k, qsizetype offset) {
+        const QString& f = texts[size_t(k.row)];
+        const char16_t* data = reinterpret_cast<const char16_t*>(f.constData());
+        const qsizetype size = f.size();
+        k.head = k.next = 0;
+        for (int j = 0; j < 8; ++j) {
+            const qsizetype at = offset + j;
+            const quint64 ch = at < size ? quint64(QChar::toCaseFolded(data[at])) : 0;
+            (j < 4 ? k.head : k.next) |= ch << (48 - 16 * (j % 4));
+        }
+    };
+    auto sameChunk = [](const Key& a, const Key& b) {
+        return a.head == b.head && a.next == b.next;
+    };
+    struct Run {
+        size_t begin, end;
+        qsizetype offset;
+    };
+    std::vector<Run> runs{{0, keys.size(), 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        for (size_t i = run.begin; i < run.end; ++i)
+            pack(keys[i], run.offset);
+        std::sort(keys.begin() + qsizetype(run.begin), keys.begin() + qsizetype(run.end),
+                  [](const Key& a, const Key& b) {
+                      return a.head != b.head ? a.head < b.head : a.next < b.next;
+                  });
+        // Rows still equal, some of them longer than what was compared: on to the next chunk.
+        for (size_t i = run.begin; i < run.end;) {
+            size_t j = i + 1;
+            bool longer = texts[size_t(keys[i].row)].size() > run.offset + 8;
+            while (j < run.end && sameChunk(keys[j], keys[i])) {
+                longer = longer || texts[size_t(keys[j].row)].size() > run.offset + 8;
+                ++j;
+            }
+            if (j - i > 1 && longer)
+                runs.push_back({i, j, run.offset + 8});
+            i = j;
+        }
+    }
+    // Rank 0 is the nulls'; texts equal without case share a rank.
+    c.ranks.assign(n, 0);
+    int rank = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i == 0 || texts[size_t(keys[i].row)].compare(texts[size_t(keys[i - 1].row)],
+                                                         Qt::CaseInsensitive) != 0)
+            ++rank;
+        c.ranks[size_t(keys[i].row)] = rank;
+    }
+    c.maxRank = rank;
+}
+
 const std::vector<int>& GridModel::ranks(int field) const {
     const Column& c = m_fields[size_t(field)];
     if (c.ranksValid && c.ranks.size() == size_t(m_rowCount))
@@ -428,14 +511,9 @@ const std::vector<int>& GridModel::ranks(int field) const {
         assign([&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
         break;
     }
-    default: {
-        std::vector<QString> keys(n);
-        for (size_t i = 0; i < n; ++i)
-            if (!nulls[i])
-                keys[i] = c.values[i].toString().toCaseFolded();
-        assign([&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    default:
+        rankTexts(c, nulls);
         break;
-    }
     }
     c.ranksValid = true;
     return c.ranks;
@@ -473,7 +551,9 @@ double GridModel::sum(int field) const {
         const QVariant& v = c.values[size_t(r)];
         if (isNull(v))
             continue;
-        const double x = v.toDouble();
+        const double x = v.typeId() == QMetaType::Double
+                             ? *static_cast<const double*>(v.constData())
+                             : v.toDouble();
         const double t = total + x;
         if (std::abs(total) >= std::abs(x))
             compensation += (total - t) + x;
@@ -487,8 +567,9 @@ double GridModel::sum(int field) const {
 }
 
 QString GridModel::displayText(int sourceRow, int field) const {
-    return values::format(value(sourceRow, field), fieldType(field),
-                          fieldFormat(field).displayFormat);
+    if (field < 0 || size_t(field) >= m_formatters.size())
+        return {};
+    return m_formatters[size_t(field)](value(sourceRow, field));
 }
 
 void GridModel::setRowColor(RowColor callback) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fieldvalues.h"
 #include "gridtypes.h"
 
 #include <QAbstractTableModel>
@@ -137,13 +138,16 @@ private:
     void rebuildShown();
     void resolveAutoTypes();
     const std::vector<int>& ranks(int field) const;
+    static void rankTexts(const Column& column, const std::vector<char>& nulls);
     void invalidateField(int field);
     void indexFields(const QStringList& names, const QList<FieldType>& types);
+    void refreshFormatters();
 
     std::vector<Column> m_fields;
-    QHash<QString, int> m_fieldByName;     // lower-case name
-    QHash<QString, FieldFormat> m_formats; // lower-case name, kept across reloads
-    std::vector<FieldFormat> m_formatOf;   // per field index
+    QHash<QString, int> m_fieldByName;           // lower-case name
+    QHash<QString, FieldFormat> m_formats;       // lower-case name, kept across reloads
+    std::vector<FieldFormat> m_formatOf;         // per field index
+    std::vector<values::Formatter> m_formatters; // per field index
     int m_rowCount = 0;
     Predicate m_filter;
     std::vector<char> m_passes; // per source row, when filtered

@@ -2,6 +2,8 @@
 
 #include "gridmodel.h"
 
+#include <algorithm>
+
 namespace grid {
 
 CellPosition findCell(const GridModel& model, const QList<int>& fields, CellPosition start,
@@ -10,9 +12,20 @@ CellPosition findCell(const GridModel& model, const QList<int>& fields, CellPosi
     const int columns = int(fields.size());
     if (text.isEmpty() || rows == 0 || columns == 0)
         return {};
-    QList<bool> searchable;
-    for (int f : fields)
-        searchable << !model.fieldFormat(f).checkBox;
+    // Numbers and dates are written without letters: a text with a letter cannot be in
+    // them, and leaving them out spares formatting every amount of a large set.
+    const bool hasLetter =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+    QList<bool> searchable, plainText;
+    for (int f : fields) {
+        const GridModel::FieldFormat format = model.fieldFormat(f);
+        const FieldType type = model.fieldType(f);
+        const bool number = type == FieldType::Number || type == FieldType::Integer;
+        const bool date = (type == FieldType::Date || type == FieldType::DateTime) &&
+                          !format.displayFormat.contains(QLatin1String("MMM"));
+        searchable << (!format.checkBox && !(hasLetter && (number || date)));
+        plainText << (type == FieldType::Text);
+    }
     const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const qint64 total = qint64(rows) * columns;
     qint64 pos;
@@ -29,7 +42,14 @@ CellPosition findCell(const GridModel& model, const QList<int>& fields, CellPosi
         const int column = int(pos % columns);
         if (!searchable.at(column))
             continue;
-        const QString cell = model.displayText(model.sourceRow(row), fields.at(column));
+        const int source = model.sourceRow(row);
+        // A text is shown as it is: look at it in place rather than through a copy.
+        const QVariant& value = model.value(source, fields.at(column));
+        const QString cell = plainText.at(column)
+                                 ? (value.typeId() == QMetaType::QString
+                                        ? *static_cast<const QString*>(value.constData())
+                                        : value.toString())
+                                 : model.displayText(source, fields.at(column));
         const bool hit = options.wholeCell ? cell.trimmed().compare(text.trimmed(), cs) == 0
                                            : cell.contains(text, cs);
         if (hit)
