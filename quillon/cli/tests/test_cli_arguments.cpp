@@ -1,0 +1,90 @@
+// Reading the command line of quillon-cli.
+#include "cliarguments.h"
+
+#include <QtTest>
+
+using quillon::cli::parseArguments;
+
+class TestCliArguments : public QObject {
+    Q_OBJECT
+
+private slots:
+    void accepted_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");
+        const QStringList period = {"reconcile", "--from", "01.03.2025", "--to", "31.03.2025"};
+        QTest::newRow("defaults") << period
+                                  << "2025-03-01 2025-03-31 partner=- zero=0 notes=0 tare=1 "
+                                     "select=0 filter=0 dir=";
+        QTest::newRow("every option")
+            << period + QStringList{"--partner",   "101",      "--zero-vat", "--notes-vat",
+                                    "--keep-tare", "--select", "documents",  "--filter",
+                                    "differences", "--dir",    "/etc/q"}
+            << "2025-03-01 2025-03-31 partner=101 zero=1 notes=1 tare=0 select=2 filter=2 "
+               "dir=/etc/q";
+        QTest::newRow("values after =")
+            << QStringList{"reconcile", "--from=05.03.2025", "--to=05.03.2025", "--select=partners",
+                           "--filter=matches"}
+            << "2025-03-05 2025-03-05 partner=- zero=0 notes=0 tare=1 select=1 filter=1 dir=";
+    }
+    void accepted() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const auto p = parseArguments(arguments);
+        QVERIFY2(p.ok, qPrintable(p.error));
+        const auto& s = p.options.selection;
+        QCOMPARE(QStringLiteral("%1 %2 partner=%3 zero=%4 notes=%5 tare=%6 select=%7 filter=%8 "
+                                "dir=%9")
+                     .arg(s.firstDate.toString(Qt::ISODate), s.secDate.toString(Qt::ISODate),
+                          s.idPlat.isNull() ? QStringLiteral("-") : s.idPlat.toString())
+                     .arg(int(s.ndsZero))
+                     .arg(int(s.inclNds))
+                     .arg(int(s.isklTara))
+                     .arg(s.prVib)
+                     .arg(int(p.options.filter))
+                     .arg(p.options.configDir),
+                 expected);
+    }
+
+    void refused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing") << QStringList{} << "Не задана команда";
+        QTest::newRow("other command") << QStringList{"export"} << "Неизвестная команда: export";
+        QTest::newRow("no period") << QStringList{"reconcile", "--from", "01.03.2025"}
+                                   << "Не задан период: нужны --from и --to";
+        QTest::newRow("end before start")
+            << QStringList{"reconcile", "--from", "02.03.2025", "--to", "01.03.2025"}
+            << "Неверно заданы даты !";
+        QTest::newRow("no such day")
+            << QStringList{"reconcile", "--from", "30.02.2025", "--to", "01.03.2025"}
+            << "Неверная дата 30.02.2025: нужна дата ДД.ММ.ГГГГ";
+        QTest::newRow("ISO date") << QStringList{"reconcile", "--from", "2025-03-01", "--to",
+                                                 "01.03.2025"}
+                                  << "Неверная дата 2025-03-01: нужна дата ДД.ММ.ГГГГ";
+        QTest::newRow("missing value")
+            << QStringList{"reconcile", "--to"} << "Не задано значение параметра --to";
+        QTest::newRow("partner not a number")
+            << QStringList{"reconcile", "--partner", "abc"} << "Неверный код партнера: abc";
+        QTest::newRow("unknown selection")
+            << QStringList{"reconcile", "--select", "some"} << "Неверный вид выборки: some";
+        QTest::newRow("unknown filter")
+            << QStringList{"reconcile", "--filter", "ALL"} << "Неверный фильтр: ALL";
+        QTest::newRow("unknown option")
+            << QStringList{"reconcile", "--fast"} << "Неизвестный параметр: --fast";
+        QTest::newRow("switch with a value") << QStringList{"reconcile", "--zero-vat=1"}
+                                             << "Параметр --zero-vat не принимает значения";
+        QTest::newRow("twice") << QStringList{"reconcile", "--keep-tare", "--keep-tare"}
+                               << "Параметр --keep-tare задан дважды";
+    }
+    void refused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        const auto p = parseArguments(arguments);
+        QVERIFY(!p.ok);
+        QCOMPARE(p.error, error);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliArguments)
+#include "test_cli_arguments.moc"
