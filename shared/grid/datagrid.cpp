@@ -128,6 +128,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
     addAction(findAction);
 
     m_view->installEventFilter(this);
+    m_frozen->viewport()->installEventFilter(this);
     setFocusProxy(m_view);
 }
 
@@ -344,6 +345,9 @@ void DataGrid::resizeEvent(QResizeEvent* event) {
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         updateFrozenGeometry();
+    // The frozen table takes no focus of its own: a click in it gives the keys to the grid.
+    if (watched == m_frozen->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_view->setFocus(Qt::MouseFocusReason);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -512,8 +516,10 @@ void DataGrid::rememberCurrent() {
 }
 
 void DataGrid::restoreCurrent() {
-    if (m_rememberedRow >= 0)
-        setCurrentSourceRow(m_rememberedRow);
+    // As a data set's cursor: on the same record when it is still shown, else on the first.
+    const bool kept = m_rememberedRow >= 0 && setCurrentSourceRow(m_rememberedRow);
+    if (!kept && m_model->shownRowCount() > 0)
+        setCurrentSourceRow(m_model->sourceRow(0));
     m_rememberedRow = -1;
 }
 

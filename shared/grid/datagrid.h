@@ -98,7 +98,9 @@ public:
     // Source numbers of the selected rows, in shown order.
     QList<int> selectedSourceRows() const;
     // The current row as a source number (-1 when none) and moving to one (a filtered-out
-    // row leaves the current row as it is; returns whether it moved).
+    // row leaves the current row as it is; returns whether it moved). After the model is
+    // reloaded or filtered, the current row is the same record when it is still shown,
+    // otherwise the first row; a sort keeps it.
     int currentSourceRow() const;
     bool setCurrentSourceRow(int sourceRow);
 

@@ -443,6 +443,10 @@ void TestDataGrid::currentRowKeptAcrossSortAndFilter() {
     QCOMPARE(f.grid.currentSourceRow(), 17);
     QVERIFY(f.grid.setCurrentSourceRow(5));
     QCOMPARE(rowSpy.last().first().toInt(), 5);
+    // A filter that hides the current row puts the cursor on the first shown row.
+    f.grid.model()->setFilter([ch](const grid::RowView& r) { return r.isTrue(ch); });
+    QCOMPARE(f.grid.currentSourceRow(), f.grid.model()->sourceRow(0));
+    QCOMPARE(f.grid.view()->currentIndex().row(), 0);
 }
 
 void TestDataGrid::multiRowSelection() {
