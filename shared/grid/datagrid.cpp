@@ -132,7 +132,11 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
     setFocusProxy(m_view);
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid() {
+    // The tables go after this object's members: let none of their last signals reach it.
+    m_model->disconnect(this);
+    m_view->selectionModel()->disconnect(this);
+}
 
 QTableView* DataGrid::view() const {
     return m_view;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -117,6 +118,8 @@ private slots:
     void titleClicksSetMarkers_data();
     void titleClicksSetMarkers();
     void programmaticMarkersAreNotReported();
+    void markingSortsWhereTheWindowSortsOnTheReport();
+    void findDialogFindsNext();
     void searchPanelFindsRowWithoutFiltering();
     void findText_data();
     void findText();
@@ -305,6 +308,63 @@ void TestDataGrid::programmaticMarkersAreNotReported() {
     f.grid.clearSortMarkers();
     QVERIFY(f.grid.sortMarkers().isEmpty());
     QCOMPARE(spy.count(), 0);
+}
+
+void TestDataGrid::markingSortsWhereTheWindowSortsOnTheReport() {
+    // The reconciliation window's way: on each report, sort the set by the markers in
+    // marking order and stay on the same record.
+    Fixture f;
+    f.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    QObject::connect(&f.grid, &DataGrid::sortMarkingChanged, &f.grid, [&f] {
+        const int current = f.grid.currentSourceRow();
+        f.grid.model()->setSort(f.grid.sortKeys());
+        f.grid.setCurrentSourceRow(current);
+    });
+    QVERIFY(f.grid.setCurrentSourceRow(13));
+    QHeaderView* header = f.grid.view()->horizontalHeader();
+    clickTitle(header, f.section("NamePredpr"), Qt::NoModifier);
+    clickTitle(header, f.section("DateDoc"), Qt::ControlModifier);
+    clickTitle(header, f.section("DateDoc"), Qt::ControlModifier); // dates downwards
+    grid::GridModel* m = f.grid.model();
+    const int partner = f.section("NamePredpr"), date = f.section("DateDoc");
+    for (int r = 1; r < m->shownRowCount(); ++r) {
+        const QString a = m->value(m->sourceRow(r - 1), partner).toString();
+        const QString b = m->value(m->sourceRow(r), partner).toString();
+        QVERIFY(a.compare(b, Qt::CaseInsensitive) <= 0);
+        if (a == b)
+            QVERIFY(m->value(m->sourceRow(r - 1), date).toDate() >
+                    m->value(m->sourceRow(r), date).toDate());
+    }
+    QCOMPARE(f.grid.currentSourceRow(), 13);
+    QCOMPARE(m->sortKeys().size(), 2);
+}
+
+void TestDataGrid::findDialogFindsNext() {
+    Fixture f;
+    f.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    f.grid.setCurrentSourceRow(0);
+    f.grid.view()->setFocus();
+    QTest::keySequence(f.grid.view(), QKeySequence::Find);
+    auto* text = f.grid.findChild<QLineEdit*>("findText");
+    QVERIFY(text);
+    QVERIFY(text->window()->isVisible());
+    text->setText("Искомый");
+    auto* next = f.grid.findChild<QPushButton*>("findNext");
+    QVERIFY(next);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(f.grid.currentSourceRow(), 7);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(f.grid.currentSourceRow(), 30);
+    QCOMPARE(f.grid.model()->shownRowCount(), 40);
+    text->setText("нет такого");
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(f.grid.currentSourceRow(), 30);
+    bool notFoundShown = false;
+    for (QLabel* label : text->window()->findChildren<QLabel*>())
+        notFoundShown |= label->text() == QStringLiteral("Текст не найден");
+    QVERIFY(notFoundShown);
 }
 
 void TestDataGrid::searchPanelFindsRowWithoutFiltering() {
