@@ -66,7 +66,9 @@ public:
     // Fetches every row of an executed (active) query. Fields come from its record; a type
     // hint by field name (any case) overrides what the driver reports. Run the query with
     // QSql::LowPrecisionDouble so that decimals arrive as numbers, or hint them as Number.
-    // Text fields whose every value is an ISO date ("YYYY-MM-DD") load as dates.
+    // Text fields whose every value is an ISO date ("YYYY-MM-DD") load as dates. SQLite
+    // keeps 100.00 as the integer 100, so a money field whose values are all whole would
+    // load as Integer: hint money fields as Number.
     void loadFromQuery(QSqlQuery& query, const QHash<QString, FieldType>& typeHints = {});
     // No rows, no fields (the grid then shows its columns empty).
     void clear();
