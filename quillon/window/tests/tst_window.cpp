@@ -119,6 +119,7 @@ private slots:
     void enterMovesFocus();
     void modifiedEnterOnButtonsStartsFormation_data();
     void modifiedEnterOnButtonsStartsFormation();
+    void closingDuringFormationEndsCleanly_data();
     void closingDuringFormationEndsCleanly();
 
 private:
@@ -547,7 +548,16 @@ void TestWindow::modifiedEnterOnButtonsStartsFormation() {
     }
 }
 
+void TestWindow::closingDuringFormationEndsCleanly_data() {
+    QTest::addColumn<bool>("shutDownFirst");
+    // As the program does after its message loop: the data module first.
+    QTest::newRow("data module shut down, then the window goes") << true;
+    // The window going first cancels the job itself.
+    QTest::newRow("window destroyed during the job") << false;
+}
+
 void TestWindow::closingDuringFormationEndsCleanly() {
+    QFETCH(bool, shutDownFirst);
     QElapsedTimer clock;
     {
         Session s(m_sample->path());
@@ -555,17 +565,19 @@ void TestWindow::closingDuringFormationEndsCleanly() {
         QVERIFY(s.window->jobRunning());
         QVERIFY(s.window->close());
         clock.start();
-        // As the program does after its message loop: the job is interrupted, the thread
-        // ends, and the window goes without waiting for the main thread.
-        s.dataModule.shutdown(true);
-        QVERIFY(!s.dataModule.isBusy());
+        if (shutDownFirst) {
+            s.dataModule.shutdown(true);
+            QVERIFY(!s.dataModule.isBusy());
+        }
         s.window.reset();
+        QVERIFY(!s.dataModule.isBusy());
     }
     QVERIFY(clock.elapsed() < 30000);
     // The next window works on a fresh data module.
     Session again(m_sample->path());
     QVERIFY(again.boxes.boxes.isEmpty());
     QVERIFY(again.form());
+    QCOMPARE(again.window->BottomStatusBar->currentMessage(), QString("Выборка завершена"));
 }
 
 QTEST_MAIN(TestWindow)

@@ -76,23 +76,23 @@ QWidget* TfrmAct1N::CreateTopPanel() {
     TopPanel->setFrameShadow(QFrame::Raised);
     TopPanel->setFixedHeight(88);
     auto* row = new QHBoxLayout(TopPanel);
-    row->setContentsMargins(6, 2, 4, 2);
-    row->setSpacing(10);
+    row->setContentsMargins(4, 2, 2, 2);
+    row->setSpacing(6);
 
     // Period and partner.
     auto* period = new QGridLayout;
     period->setHorizontalSpacing(4);
-    period->setVerticalSpacing(6);
+    period->setVerticalSpacing(3);
     FirstPicker = makePicker(TopPanel);
     SecPicker = makePicker(TopPanel);
     auto* dates = new QHBoxLayout;
     dates->setSpacing(4);
+    dates->addWidget(new QLabel(QStringLiteral("Дата  с "), TopPanel));
     dates->addWidget(FirstPicker);
     dates->addWidget(new QLabel(QStringLiteral("по"), TopPanel));
     dates->addWidget(SecPicker);
     dates->addStretch(1);
-    period->addWidget(new QLabel(QStringLiteral("Дата  с "), TopPanel), 0, 0);
-    period->addLayout(dates, 0, 1, 1, 2);
+    period->addLayout(dates, 0, 0, 1, 2);
     PredprComBox = new QComboBox(TopPanel);
     PredprComBox->setEditable(true);
     PredprComBox->setInsertPolicy(QComboBox::NoInsert);
@@ -105,10 +105,10 @@ QWidget* TfrmAct1N::CreateTopPanel() {
     FindBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     FindBtn->setAutoRaise(true);
     FindBtn->setFocusPolicy(Qt::NoFocus);
-    period->addWidget(new QLabel(QStringLiteral("Партнер"), TopPanel), 1, 0);
-    period->addWidget(PredprComBox, 1, 1);
-    period->addWidget(FindBtn, 1, 2);
-    period->setRowStretch(2, 1);
+    period->addWidget(new QLabel(QStringLiteral("Партнер"), TopPanel), 1, 0, 1, 2);
+    period->addWidget(PredprComBox, 2, 0);
+    period->addWidget(FindBtn, 2, 1);
+    period->setRowStretch(3, 1);
     row->addLayout(period);
 
     // Options of the selection.
