@@ -461,7 +461,7 @@ private:
                 xml.documents.push_back({d.number, d.seria, d.date});
             xml.totalCost = m.cost;
             xml.totalVat = m.vat;
-            writeInvoiceFile(*folder, xml);
+            writeInvoiceFile(*folder, xml, folders_.written);
             ++summary_.invoiceFiles;
         }
         return nsf;

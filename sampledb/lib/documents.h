@@ -4,14 +4,16 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace sampledb {
 
 class SqliteFile;
 
 struct Folders {
-    QString incoming; // signed files of most invoices
-    QString sent;     // a few files that were handed on already
+    QString incoming;               // signed files of most invoices
+    QString sent;                   // a few files that were handed on already
+    QStringList* written = nullptr; // gets the path of every file written
 };
 
 // Generates `count` bookkeeping documents (goods documents and accounting notes) with the

@@ -42,7 +42,7 @@ const char* typeName(int type) {
 
 } // namespace
 
-void writeInvoiceFile(const QString& folder, const InvoiceXml& inv) {
+void writeInvoiceFile(const QString& folder, const InvoiceXml& inv, QStringList* written) {
     QString x;
     x.reserve(2048);
     x += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<issuance sender=\"%1\">\n")
@@ -85,7 +85,11 @@ void writeInvoiceFile(const QString& folder, const InvoiceXml& inv) {
 
     const QString path = QDir(folder).filePath(QStringLiteral("invoice-%1.sgn.xml").arg(inv.nsf));
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(x.toUtf8()) < 0)
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, f.errorString()));
+    if (written)
+        written->append(path);
+    if (f.write(x.toUtf8()) < 0 || !f.flush())
         throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, f.errorString()));
 }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace sampledb {
 
@@ -31,8 +32,10 @@ struct InvoiceXml {
     long long totalCost = 0, totalVat = 0;
 };
 
-// Writes "invoice-" + NSF + ".sgn.xml" into `folder`. Throws sampledb::Error.
-void writeInvoiceFile(const QString& folder, const InvoiceXml& invoice);
+// Writes "invoice-" + NSF + ".sgn.xml" into `folder`; once the file is made, its path goes to
+// `written` (when given), also when writing it fails then. Throws sampledb::Error.
+void writeInvoiceFile(const QString& folder, const InvoiceXml& invoice,
+                      QStringList* written = nullptr);
 
 // Money in kopecks as the text "123.45".
 QString moneyText(long long kopecks);

@@ -49,8 +49,13 @@ class Undo {
 public:
     void file(const QString& path) { files_ << path; }
     void folder(const QString& path) { folders_ << path; }
-    void keep() { files_.clear(), folders_.clear(); }
+    // Files a later step lists as it writes them.
+    void files(const QStringList* list) { lists_.push_back(list); }
+    void keep() { files_.clear(), folders_.clear(), lists_.clear(); }
     ~Undo() {
+        for (const QStringList* list : lists_)
+            for (const QString& f : *list)
+                QFile::remove(f);
         for (const QString& f : files_)
             QFile::remove(f);
         for (auto it = folders_.crbegin(); it != folders_.crend(); ++it)
@@ -59,6 +64,7 @@ public:
 
 private:
     QStringList files_, folders_;
+    QList<const QStringList*> lists_;
 };
 
 void makeFolder(const QString& path, Undo& undo) {
@@ -78,6 +84,7 @@ Summary create(const QString& dir, const Options& options) {
         throw Error(QStringLiteral("Число документов не может быть отрицательным"));
     const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
 
+    QStringList invoiceFiles; // outlives the undo that removes them
     Undo undo;
     const QString rootPath = QFileInfo(dir).absoluteFilePath();
     if (QFileInfo(rootPath).exists() && !QFileInfo(rootPath).isDir())
@@ -86,14 +93,26 @@ Summary create(const QString& dir, const Options& options) {
     const QDir root(rootPath);
     const QString buhPath = root.filePath(QString::fromUtf8(kBuhFile));
     const QString mainPath = root.filePath(QString::fromUtf8(kMainFile));
+    const QString buhIni = root.filePath(QStringLiteral("BuhConnect.ini"));
+    const QString mdbIni = root.filePath(QStringLiteral("MDBConnect.ini"));
+    const QString recv = root.filePath(QStringLiteral("RecV.ini"));
+    const QString recv3 = root.filePath(QStringLiteral("RecV3.ini"));
+    const QString pathIni = root.filePath(QStringLiteral("Path.ini"));
+    // Nothing of a database or configuration already there is overwritten: a BuhConnect.ini
+    // may point to a real server.
     for (const QString& path : {buhPath, mainPath})
         if (QFileInfo::exists(path))
             throw Error(QStringLiteral("В папке %1 уже есть база данных %2")
+                            .arg(QDir::toNativeSeparators(rootPath), QFileInfo(path).fileName()));
+    for (const QString& path : {buhIni, mdbIni, recv, recv3, pathIni})
+        if (QFileInfo::exists(path))
+            throw Error(QStringLiteral("В папке %1 уже есть файл настройки %2")
                             .arg(QDir::toNativeSeparators(rootPath), QFileInfo(path).fileName()));
     for (const char* name : {kIncomingFolder, kOutgoingFolder, kSentFolder})
         makeFolder(root.filePath(QString::fromUtf8(name)), undo);
 
     Summary summary;
+    undo.files(&invoiceFiles);
     {
         undo.file(mainPath);
         SqliteFile main(mainPath);
@@ -114,16 +133,11 @@ Summary create(const QString& dir, const Options& options) {
                                 " PRAGMA MainDataBase.journal_mode = MEMORY; BEGIN"));
         insertReferenceData(buh, today);
         Folders folders{root.filePath(QString::fromUtf8(kIncomingFolder)),
-                        root.filePath(QString::fromUtf8(kSentFolder))};
+                        root.filePath(QString::fromUtf8(kSentFolder)), &invoiceFiles};
         summary = generateDocuments(buh, options.documents, options.seed, today, folders);
         buh.exec(QStringLiteral("COMMIT; DETACH DATABASE MainDataBase"));
     }
 
-    const QString buhIni = root.filePath(QStringLiteral("BuhConnect.ini"));
-    const QString mdbIni = root.filePath(QStringLiteral("MDBConnect.ini"));
-    const QString recv = root.filePath(QStringLiteral("RecV.ini"));
-    const QString recv3 = root.filePath(QStringLiteral("RecV3.ini"));
-    const QString pathIni = root.filePath(QStringLiteral("Path.ini"));
     for (const QString& f : {buhIni, mdbIni, recv, recv3, pathIni})
         undo.file(f);
     writeConfig(buhIni, {QStringLiteral("Provider=SQLite;Data Source=%1;MainDataBase=%2")

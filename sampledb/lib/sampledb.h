@@ -39,8 +39,8 @@ inline constexpr const char* kSentFolder = "sent";
 // Writes a fresh sample database into `dir` (made when missing): buh.sqlite,
 // MainDataBase.sqlite, the configuration files BuhConnect.ini, MDBConnect.ini, RecV.ini,
 // RecV3.ini, Path.ini, and the incoming, outgoing and sent folders with the signed invoice
-// files. Refuses a folder that already holds a sample database. Throws Error; on failure the
-// files it made are removed again.
+// files. Refuses a folder that already holds one of the database or configuration files.
+// Throws Error; on failure the files and folders it made are removed again.
 Summary create(const QString& dir, const Options& options = {});
 
 // Opens the database of a sample folder through the suite's database layer, as the programs

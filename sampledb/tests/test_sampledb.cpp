@@ -490,25 +490,38 @@ private slots:
         QVERIFY(fingerprint(tmp.filePath("b")) != a1);
     }
 
-    void refusesAnExistingDatabase() {
+    void refusesExistingFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("buh") << QString::fromUtf8(kBuhFile)
+                             << QStringLiteral("уже есть база данных");
+        QTest::newRow("MainDataBase")
+            << QString::fromUtf8(kMainFile) << QStringLiteral("уже есть база данных");
+        QTest::newRow("connection of a real server")
+            << QStringLiteral("BuhConnect.ini") << QStringLiteral("уже есть файл настройки");
+        QTest::newRow("Path.ini") << QStringLiteral("Path.ini")
+                                  << QStringLiteral("уже есть файл настройки");
+    }
+    void refusesExistingFiles() {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
         QTemporaryDir tmp;
-        create(tmp.path());
-        const QString buh = QDir(tmp.path()).filePath(QString::fromUtf8(kBuhFile));
-        const QByteArray before =
-            QFile(buh).open(QIODevice::ReadOnly) ? QByteArray() : QByteArray();
-        QFile f(buh);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray content = f.readAll();
+        QFile f(QDir(tmp.path()).filePath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Provider=SQLOLEDB.1;Data Source=server;Initial Catalog=buh\n");
         f.close();
         try {
             create(tmp.path(), {10, 1, {}});
-            QFAIL("an existing database was overwritten");
+            QFAIL("an existing file was overwritten");
         } catch (const Error& e) {
-            QVERIFY2(e.message().contains(QStringLiteral("уже есть база данных")),
-                     qPrintable(e.message()));
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
         }
+        // Nothing was added and the file is as it was.
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({file}));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), content);
+        QCOMPARE(f.readAll(),
+                 QByteArray("Provider=SQLOLEDB.1;Data Source=server;Initial Catalog=buh\n"));
     }
 
     void failureLeavesNothingBehind() {
@@ -524,12 +537,26 @@ private slots:
             QVERIFY2(e.message().contains(QStringLiteral("Не удалось создать папку")),
                      qPrintable(e.message()));
         }
-        // A half-made database is removed again: here the second file is in the way.
+        // A half-made database is removed again. Here an invoice file cannot be written: a
+        // folder of its name stands in the incoming folder, which was there before.
+        const Options options{50, 11, QDate(2026, 4, 10)};
+        create(tmp.filePath("probe"), options);
+        const QString blocked =
+            QDir(tmp.filePath("probe/incoming")).entryList(QDir::Files, QDir::Name).value(0);
+        QVERIFY(!blocked.isEmpty());
         const QString dir = tmp.filePath("half");
-        QVERIFY(QDir().mkpath(QDir(dir).filePath(QString::fromUtf8(kBuhFile))));
-        QVERIFY_THROWS_EXCEPTION(Error, create(dir));
-        QStringList left = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        QCOMPARE(left, QStringList({QString::fromUtf8(kBuhFile)}));
+        QVERIFY(QDir().mkpath(QDir(dir).filePath(QStringLiteral("incoming/") + blocked)));
+        try {
+            create(dir, options);
+            QFAIL("an invoice file was written over a folder");
+        } catch (const Error& e) {
+            QVERIFY2(e.message().contains(blocked), qPrintable(e.message()));
+        }
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({QString::fromUtf8(kIncomingFolder)}));
+        QCOMPARE(QDir(QDir(dir).filePath(QString::fromUtf8(kIncomingFolder)))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({blocked}));
     }
 
     void commandLine_data() {
