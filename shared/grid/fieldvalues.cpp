@@ -249,6 +249,7 @@ QString defaultFormat(FieldType type) {
 Formatter::Formatter(FieldType type, const QString& displayFormat)
     : m_type(type), m_pattern(displayFormat.isEmpty() ? defaultFormat(type) : displayFormat),
       m_ownPattern(!displayFormat.isEmpty()), m_number(numberPattern(m_pattern)),
+      m_zero(0.5 * std::pow(10.0, -m_number.decimals)),
       m_dayMonthYear(m_pattern == QLatin1String("dd.MM.yyyy")) {}
 
 QString Formatter::operator()(const QVariant& value) const {
@@ -263,7 +264,7 @@ QString Formatter::operator()(const QVariant& value) const {
                        ? *static_cast<const double*>(value.constData())
                        : value.toDouble();
         // A value that rounds to zero is written without a minus sign.
-        if (std::fabs(d) < 0.5 * std::pow(10.0, -m_number.decimals))
+        if (std::fabs(d) < m_zero)
             d = 0.0;
         if (!std::isfinite(d))
             return russian(m_number.grouping).toString(d, 'f', m_number.decimals);

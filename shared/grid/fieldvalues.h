@@ -43,6 +43,7 @@ private:
     QString m_pattern;
     bool m_ownPattern = false;
     NumberPattern m_number;
+    double m_zero = 0.005;       // smaller magnitudes round to zero
     bool m_dayMonthYear = false; // "dd.MM.yyyy", written without the general routine
 };
 
