@@ -3,9 +3,9 @@
 #include "dberror.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 #include <utility>
-#include <QVarLengthArray>
 
 namespace db {
 
