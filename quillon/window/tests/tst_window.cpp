@@ -243,17 +243,34 @@ void TestWindow::formationRunsInBackgroundAndFillsGrid() {
     Session s(m_sample->path());
     TfrmAct1N& w = *s.window;
     QSignalSpy finished(&w, &TfrmAct1N::FormationFinished);
-    // The user picks a partner first; the job takes the choices as they are now.
+    // The state of the window at each status text the job shows.
+    struct Seen {
+        QString text;
+        bool marquee;
+        bool locked;
+    };
+    QList<Seen> seen;
+    connect(w.BottomStatusBar, &QStatusBar::messageChanged, this, [&](const QString& text) {
+        seen.append({text, w.PBar1->maximum() == 0,
+                     !w.TopPanel->isEnabled() && !w.BottomPanel->isEnabled() &&
+                         !w.SverkaDBGridEh->isEnabled()});
+    });
     QTest::mouseClick(w.FormBtn, Qt::LeftButton);
+    // The handler returns at once with the window locked; the job runs meanwhile.
     QVERIFY(w.jobRunning());
-    // Locked and busy while the job runs, and the handler has returned at once.
     QVERIFY(!w.TopPanel->isEnabled());
     QVERIFY(!w.BottomPanel->isEnabled());
     QVERIFY(!w.SverkaDBGridEh->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(w.PBar1->maximum(), 0, 5000); // marquee
     QVERIFY(finished.wait(kFormTimeout));
     QTRY_VERIFY(!w.jobRunning());
 
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].text, QString("Идет выборка информации ..."));
+    QCOMPARE(seen[1].text, QString("Выборка завершена"));
+    for (const Seen& s : seen) {
+        QVERIFY2(s.marquee, qPrintable(s.text));
+        QVERIFY2(s.locked, qPrintable(s.text));
+    }
     QVERIFY(w.TopPanel->isEnabled());
     QVERIFY(w.BottomPanel->isEnabled());
     QVERIFY(w.SverkaDBGridEh->isEnabled());
