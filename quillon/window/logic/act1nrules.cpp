@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace act1n {
 
 int frozenColumnsFor(int filterItem) {
@@ -61,6 +63,11 @@ QString sortText(const QList<grid::SortMarking>& markers) {
 
 QDate firstDayOfMonth(const QDate& day) {
     return QDate(day.year(), day.month(), 1);
+}
+
+int scaledWidth(int designWidth, double digitWidth) {
+    const double designDigit = 6.0;
+    return qRound(designWidth * std::max(1.0, digitWidth / designDigit));
 }
 
 EnterAction enterAction(bool focusOnButton, bool buttonStartsForming,

@@ -37,6 +37,10 @@ QString sortText(const QList<grid::SortMarking>& markers);
 // The first day of the month of a date: the default start of the period.
 QDate firstDayOfMonth(const QDate& day);
 
+// A width laid out for the window's design font ("MS Sans Serif" 8, digits 6 pixels wide),
+// for a font whose digits are `digitWidth` pixels wide: never narrower than designed.
+int scaledWidth(int designWidth, double digitWidth);
+
 // What Enter does, by where the focus is and the modifiers held.
 enum class EnterAction {
     MoveFocus,    // to the next control in tab order; the key goes on to the control

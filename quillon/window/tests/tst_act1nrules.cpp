@@ -22,8 +22,26 @@ private slots:
     void firstDayOfMonth();
     void filterPredicate_data();
     void filterPredicate();
+    void scaledWidth_data();
+    void scaledWidth();
     void gridColumns();
 };
+
+void TestAct1nRules::scaledWidth_data() {
+    QTest::addColumn<int>("design");
+    QTest::addColumn<double>("digit");
+    QTest::addColumn<int>("width");
+    QTest::newRow("design font") << 70 << 6.0 << 70;
+    QTest::newRow("wider font") << 60 << 6.8 << 68;
+    QTest::newRow("narrower font keeps the design") << 150 << 5.0 << 150;
+}
+
+void TestAct1nRules::scaledWidth() {
+    QFETCH(int, design);
+    QFETCH(double, digit);
+    QFETCH(int, width);
+    QCOMPARE(act1n::scaledWidth(design, digit), width);
+}
 
 void TestAct1nRules::frozenColumnsAndMarking_data() {
     QTest::addColumn<int>("item");

@@ -4,6 +4,8 @@
 #include "radiogroup.h"
 #include "sverkacolumns.h"
 
+#include "logic/act1nrules.h"
+
 #include "datagrid.h"
 
 #include <QCheckBox>
@@ -164,7 +166,12 @@ QWidget* TfrmAct1N::CreateTopPanel() {
 void TfrmAct1N::CreateGrid() {
     SverkaDBGridEh = new grid::DataGrid(this);
     SverkaDBGridEh->setObjectName(QStringLiteral("SverkaDBGridEh"));
-    SverkaDBGridEh->setColumns(sverkaColumns());
+    // The columns keep the room the design font gave their texts.
+    QList<grid::GridColumn> columns = sverkaColumns();
+    const double digit = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
+    for (grid::GridColumn& c : columns)
+        c.width = act1n::scaledWidth(c.width, digit);
+    SverkaDBGridEh->setColumns(columns);
     SverkaDBGridEh->setTitleLines(3);
     SverkaDBGridEh->setFooterVisible(true);
     SverkaDBGridEh->setMultiSortMarking(true);
