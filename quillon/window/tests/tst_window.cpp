@@ -418,7 +418,12 @@ void TestWindow::emptyResultSaysNoInformation() {
     QTest::mouseClick(s.window->FilterRG->button(1), Qt::LeftButton);
     QVERIFY(s.boxes.boxes.isEmpty());
     QCOMPARE(s.model()->shownRowCount(), 0);
+    // The closed result keeps the grid's columns.
+    QVERIFY(s.window->SverkaDBGridEh->visibleFields().contains("NSF"));
+    QVERIFY(s.window->SverkaDBGridEh->visibleFields().contains("Ch", Qt::CaseInsensitive));
     QTest::mouseClick(s.window->FilterRG->button(0), Qt::LeftButton);
+    QVERIFY(!s.window->SverkaDBGridEh->visibleFields().contains("Ch", Qt::CaseInsensitive));
+    QVERIFY(s.window->SverkaDBGridEh->visibleFields().contains("RasNDS"));
 
     s.window->FirstPicker->setDate(QDate(2001, 1, 1));
     s.window->SecPicker->setDate(QDate(2001, 1, 31));

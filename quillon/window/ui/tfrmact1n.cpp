@@ -182,20 +182,21 @@ void TfrmAct1N::FilterOnOff() {
 void TfrmAct1N::ApplyFilterOnOff(const FetchedResultPtr& result) {
     grid::GridModel* model = SverkaDBGridEh->model();
     const int item = FilterRG->itemIndex();
-    model->clear();
-    m_chColorField = -1;
+    // Closing the set leaves its fields, so that the grid keeps its columns.
+    const QStringList& fields =
+        result->opened && result->error.isEmpty() ? result->rows.columns : quillon::resultColumns();
+    QList<grid::FieldType> types;
+    for (const QString& field : fields)
+        types << act1n::fieldTypeOf(quillon::resultColumnKind(field));
+    model->setFields(fields, types);
+    m_chColorField = model->fieldIndex(QStringLiteral("chColor"));
     if (CrT && result->opened) {
         if (!result->error.isEmpty()) {
             m_boxes->applicationError(this, result->error);
             return;
         }
-        QList<grid::FieldType> types;
-        for (const QString& column : result->rows.columns)
-            types << act1n::fieldTypeOf(quillon::resultColumnKind(column));
-        model->setFields(result->rows.columns, types);
         model->setRows(result->rows.rows);
         model->setFilter(act1n::rowsPassing(act1n::resultFilterFor(item), *model));
-        m_chColorField = model->fieldIndex(QStringLiteral("chColor"));
     }
     const bool marking = act1n::markingShownFor(item);
     SverkaDBGridEh->setColumnVisible(QStringLiteral("Ch"), marking);
