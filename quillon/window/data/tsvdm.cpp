@@ -58,10 +58,11 @@ void TSVDM::shutdown(bool cancel) {
         return;
     m_stopped = true;
     post([this](DbSession& session) { closeConnection(session); });
-    // An interrupt between two statements of a batch is lost, so it is repeated until the
-    // queue has drained.
-    while (cancel && isBusy()) {
-        interrupt();
+    // Quitting the thread drops what is still queued, so the queue drains first. An
+    // interrupt between two statements of a batch is lost, so it is repeated meanwhile.
+    while (isBusy()) {
+        if (cancel)
+            interrupt();
         QThread::msleep(20);
     }
     m_thread.quit();
