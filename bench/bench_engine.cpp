@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
         const qint64 readMs = plainRead(c, &readRows);
         const qint64 readCpu = cpuMs() - readCpu0;
 
-        quillon::ReconciliationEngine engine(c);
+        auto engine = std::make_unique<quillon::ReconciliationEngine>(c);
         quillon::SelectionParameters p;
         p.firstDate = today.addYears(-1);
         p.secDate = today;
@@ -158,12 +159,12 @@ int main(int argc, char** argv) {
         QElapsedTimer total;
         total.start();
         const qint64 cpu0 = cpuMs();
-        engine.dropTables();
-        engine.createTables();
+        engine->dropTables();
+        engine->createTables();
         step.start();
         const QVariantMap values = p.toBatchParameters();
         qint64 stepCpu = cpuMs();
-        engine.runSelection(p, [&](int done, int) {
+        engine->runSelection(p, [&](int done, int) {
             // Each statement's processor time, so that other programs do not blur the list.
             const qint64 now = cpuMs();
             const qint64 ms = now - stepCpu;
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
         QElapsedTimer fetch;
         fetch.start();
         qint64 resultRows = 0;
-        engine.readResult(quillon::ResultFilter::All, [&](const QVariantList&) { ++resultRows; });
+        engine->readResult(quillon::ResultFilter::All, [&](const QVariantList&) { ++resultRows; });
         const qint64 resultMs = fetch.elapsed();
         const qint64 cpu = cpuMs() - cpu0;
         const double ratio = readMs > 0 ? double(batchMs + resultMs) / double(readMs) : 0;
@@ -206,6 +207,7 @@ int main(int argc, char** argv) {
                     .arg(spent[i].first, 6)
                     .arg(spent[i].second + 1, 2)
                     .arg(caption(statements.value(spent[i].second))));
+        engine.reset();
         c = QSqlDatabase();
         db::closeConnection(name);
         if (!keep)

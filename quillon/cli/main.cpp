@@ -2,6 +2,7 @@
 #include "cliarguments.h"
 #include "reconciliationengine.h"
 #include "rowwriter.h"
+#include "sqlitememory.h"
 
 #include "config/configfiles.h"
 #include "db/database.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitDatabase = 1;
 constexpr int kExitArguments = 2;
+
+// Page cache of each database file and of the working tables on the embedded database.
+constexpr int kCacheMegabytes = 96;
 
 void writeErr(const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -33,8 +37,10 @@ int reconcile(const quillon::cli::CliOptions& options) {
     if (!options.configDir.isEmpty())
         qputenv(config::kConfigDirVariable, QDir(options.configDir).absolutePath().toLocal8Bit());
     try {
-        ReconciliationEngine engine(
-            db::openFromConfig(QStringLiteral("BuhConnect.ini"), QStringLiteral("BuhConnection")));
+        const QSqlDatabase connection =
+            db::openFromConfig(QStringLiteral("BuhConnect.ini"), QStringLiteral("BuhConnection"));
+        limitSqliteMemory(connection, kCacheMegabytes);
+        ReconciliationEngine engine(connection);
         engine.form(options.selection);
 
         const QStringList& columns = resultColumns();
