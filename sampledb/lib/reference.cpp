@@ -84,7 +84,9 @@ void insertAccounts(SqliteFile& db) {
         int id, kod, sub;
         const char* name;
         int priz, blok;
-        int log; // 0 = none
+        // Logic sign. Stored as given, 0 included: the pair editor's account list asks
+        // "IdPrizLog<>21", which leaves out every account whose sign is null.
+        int log;
     };
     static const Account accounts[] = {
         {kAcc18_1, 18, 1, "НДС по приобретенным товарам", 4, 0, 0},
@@ -105,8 +107,7 @@ void insertAccounts(SqliteFile& db) {
         {kAcc99_1, 99, 1, "Прибыли и убытки", 0, 0, 21},
     };
     for (const Account& a : accounts)
-        acc.run(
-            {a.id, a.kod, a.sub, QString::fromUtf8(a.name), a.priz, a.blok, Value::orNull(a.log)});
+        acc.run({a.id, a.kod, a.sub, QString::fromUtf8(a.name), a.priz, a.blok, a.log});
 
     db.exec(QStringLiteral(
                 "INSERT INTO tbSFSverka (idSFSverka, idSchetSubSchetDT, idSchetSubSchetKT, Prizn) "
