@@ -16,10 +16,6 @@ public:
     SampleDir() : dir_(std::make_unique<QTemporaryDir>()) {
         sampledb::create(path(), {});
         db_ = sampledb::open(path(), QStringLiteral("sample-check"));
-        // A real chart gives every account its logic sign; the account list leaves out
-        // accounts without one, as the server does with a null in "IdPrizLog<>21".
-        exec(QStringLiteral("UPDATE MainDataBase.tbSprSchet SET IdPrizLog = 0 "
-                            "WHERE IdPrizLog IS NULL"));
     }
     ~SampleDir() {
         db_ = QSqlDatabase();
