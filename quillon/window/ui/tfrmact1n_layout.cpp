@@ -203,6 +203,9 @@ QWidget* TfrmAct1N::CreateBottomPanel() {
     BottomStatusBar->setAutoFillBackground(true);
     QPalette palette = BottomStatusBar->palette();
     palette.setColor(QPalette::Window, QColor(0xFF, 0xEA, 0xEA)); // 15395583 as BGR
+    // The job's texts are shown while the bottom panel is locked: they stay readable.
+    palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                     palette.color(QPalette::Active, QPalette::WindowText));
     BottomStatusBar->setPalette(palette);
     BottomStatusBar->setFixedHeight(20);
     column->addWidget(BottomStatusBar);
