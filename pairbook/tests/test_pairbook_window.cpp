@@ -61,6 +61,7 @@ private slots:
     void editSave();
     void editPairWithRemovedAccount();
     void editSaveFailure();
+    void editSavesTheRowOfTheFirstPress();
 
     void deleteTwoSelectedRows();
     void deleteWithNothingSelected();
@@ -457,6 +458,25 @@ void TestPairbookWindow::editSaveFailure() {
     click("EditBtn");
     QVERIFY(window_->editMode());
     QCOMPARE(child<QComboBox>("EditCBDT")->currentText(), QString("18.1"));
+}
+
+// An add between the two presses reloads the list and moves the current row; the second
+// press still writes the row that the first press loaded.
+void TestPairbookWindow::editSavesTheRowOfTheFirstPress() {
+    QVERIFY(start());
+    clickRow(shownRows().indexOf("44.1 60.1 Товар"));
+    click("EditBtn");
+    typeAccount("AddCBDT", "90.2");
+    chooseSign("AddPriznRG", 1);
+    clickCredit("68.2");
+    click("AddBtn");
+    QCOMPARE(sample_->pairCount(), 9);
+    QVERIFY(currentRowId() != ref::kPairServices);
+    chooseSign("EditPriznRG", 1);
+    click("EditBtn");
+    QVERIFY(messages_.none());
+    QCOMPARE(triple(ref::kPairServices), QList<int>({ref::kAcc44_1, ref::kAcc60_1, 1}));
+    QCOMPARE(triple(ref::kPairGoodsVat), QList<int>({ref::kAcc18_1, ref::kAcc60_1, 1}));
 }
 
 // --- Delete ---------------------------------------------------------------------------------
