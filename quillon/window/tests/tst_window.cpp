@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -21,12 +22,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -107,6 +110,7 @@ private slots:
     void wrongPeriodRefused_data();
     void wrongPeriodRefused();
     void formationRunsInBackgroundAndFillsGrid();
+    void windowRespondsWhileDatabaseThreadIsBusy();
     void failingBatchReportsErrorInStatusBar();
     void formingTwiceReplacesResult();
     void filterShowsRowsAndSums_data();
@@ -288,6 +292,38 @@ void TestWindow::formationRunsInBackgroundAndFillsGrid() {
     const int marker = s.model()->fieldIndex("chColor");
     for (int r = 0; r < s.model()->sourceRowCount(); ++r)
         QVERIFY(!s.model()->value(r, marker).toBool());
+}
+
+void TestWindow::windowRespondsWhileDatabaseThreadIsBusy() {
+    Session s(m_sample->path());
+    // The database thread is held up, as by a long statement.
+    QSemaphore gate;
+    s.dataModule.post([&gate](DbSession&) { gate.acquire(); });
+    // A safety valve, so that a window waiting for the database fails instead of hanging.
+    QTimer valve;
+    valve.setSingleShot(true);
+    connect(&valve, &QTimer::timeout, this, [&gate] { gate.release(); });
+    valve.start(3000);
+    QElapsedTimer clock;
+    clock.start();
+    QSignalSpy finished(s.window.get(), &TfrmAct1N::FormationFinished);
+    QTest::mouseClick(s.window->FormBtn, Qt::LeftButton);
+    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY(s.window->jobRunning());
+    // The main thread goes on handling events and painting.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(10);
+    QTest::qWait(300);
+    QVERIFY(ticks >= 10);
+    QVERIFY(!s.window->grab().isNull());
+    QVERIFY(s.window->jobRunning());
+    QCOMPARE(finished.count(), 0);
+    valve.stop();
+    gate.release();
+    QVERIFY(finished.wait(kFormTimeout));
+    QCOMPARE(s.window->BottomStatusBar->currentMessage(), QString("Выборка завершена"));
 }
 
 void TestWindow::failingBatchReportsErrorInStatusBar() {
