@@ -4,7 +4,9 @@
 //
 //   bench_engine [--sizes 10000,100000,1000000] [--dir FOLDER] [--keep] [--profile N]
 //                [--explain MS]   (query plans of the statements slower than MS)
+//                [--cache MB]     (page caches as quillon-cli sets them)
 #include "reconciliationengine.h"
+#include "sqlitememory.h"
 
 #include "db/batch.h"
 #include "db/database.h"
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     bool keep = false;
     int profile = 8;
     int explainOver = -1;
+    int cacheMb = 0;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
@@ -111,6 +114,8 @@ int main(int argc, char** argv) {
             base = args[++i];
         } else if (args[i] == QLatin1String("--keep")) {
             keep = true;
+        } else if (args[i] == QLatin1String("--cache") && i + 1 < args.size()) {
+            cacheMb = args[++i].toInt();
         } else if (args[i] == QLatin1String("--explain") && i + 1 < args.size()) {
             explainOver = args[++i].toInt();
         } else if (args[i] == QLatin1String("--profile") && i + 1 < args.size()) {
@@ -134,6 +139,8 @@ int main(int argc, char** argv) {
         }
         const QString name = QStringLiteral("bench-%1").arg(size);
         QSqlDatabase c = sampledb::open(dir, name);
+        if (cacheMb > 0)
+            quillon::limitSqliteMemory(c, cacheMb);
         auto count = [&](const QString& sql) {
             QSqlQuery q = db::exec(c, sql);
             return q.next() ? q.value(0).toLongLong() : 0;

@@ -384,6 +384,11 @@ private slots:
         f.roster(101, 1, 1, 20, 5);
         const QString alone = f.invoice(101, 2, "2", EngineFixture::day(3), 10, 2);
         const QString stranger = f.invoice(105, 3, "3", EngineFixture::day(3), 10, 2);
+        // A branch's invoice reads its own lines, not those of its head's invoice 4.
+        const QString branch = f.invoice(111, 4, "4", EngineFixture::day(3), 10, 2);
+        f.roster(111, 4, 1, 20, 2);
+        f.invoice(101, 4, "5", EngineFixture::day(3), 10, 2);
+        f.roster(101, 4, 1, 20, 7);
         f.form();
         const auto rows = f.rows();
         const auto matched = where(rows, "Number", 1);
@@ -392,6 +397,7 @@ private slots:
         QCOMPARE(money(matched[0]["SumNDS25"]), QStringLiteral("null"));
         QCOMPARE(money(matched[0]["SumNDSrst"]), QStringLiteral("null"));
         QCOMPARE(matched[0]["IdSchetNDS"].toInt(), 2);
+        QCOMPARE(money(where(rows, "NSF", branch)[0]["SumNDS20"]), QStringLiteral("2.00"));
         // Several VAT accounts in the directory: the partner's, else the first of them.
         QCOMPARE(where(rows, "NSF", alone)[0]["IdSchetNDS"].toInt(), 2);
         QCOMPARE(where(rows, "NSF", stranger)[0]["IdSchetNDS"].toInt(), 1);
