@@ -111,6 +111,7 @@ private slots:
     void wrongPeriodRefused();
     void formationRunsInBackgroundAndFillsGrid();
     void windowRespondsWhileDatabaseThreadIsBusy();
+    void chosenPartnerReachesTheBatch();
     void failingBatchReportsErrorInStatusBar();
     void formingTwiceReplacesResult();
     void filterShowsRowsAndSums_data();
@@ -324,6 +325,23 @@ void TestWindow::windowRespondsWhileDatabaseThreadIsBusy() {
     gate.release();
     QVERIFY(finished.wait(kFormTimeout));
     QCOMPARE(s.window->BottomStatusBar->currentMessage(), QString("Выборка завершена"));
+}
+
+void TestWindow::chosenPartnerReachesTheBatch() {
+    Session s(m_sample->path());
+    QVERIFY(s.form());
+    const int everyone = s.model()->sourceRowCount();
+    const int alfaRows = s.totals("IsNull(IdPlat, IdPlatsf) = 101").rows;
+    QVERIFY(alfaRows > 0);
+    QVERIFY(alfaRows < everyone);
+
+    const int alfa = s.window->PredprComBox->findText("ООО \"Альфа-Трейд\"");
+    QVERIFY(alfa >= 0);
+    s.window->PredprComBox->setCurrentIndex(alfa);
+    QVERIFY(s.form());
+    QCOMPARE(s.totals("IsNull(IdPlat, IdPlatsf) <> 101").rows, 0);
+    QCOMPARE(s.model()->sourceRowCount(), s.totals("1 = 1").rows);
+    QVERIFY(s.model()->sourceRowCount() > 0);
 }
 
 void TestWindow::failingBatchReportsErrorInStatusBar() {
