@@ -383,25 +383,42 @@ UPDATE #tbSver2
 SET NumDoc = CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50))
 WHERE IsNumeric(NumDoc) = 1;
 
--- VAT of each invoice by rate: 10, 20, 25 per cent and the calculated rate.
+-- VAT of each invoice by rate: 10, 20, 25 per cent and the calculated rate, from the
+-- invoice's own lines (gathered once per row, then written to the row).
+DROP TABLE IF EXISTS #tbSverRate;
+
+CREATE TABLE #tbSverRate (
+    Id1       int,
+    SumNDS10  decimal(18,2),
+    SumNDS20  decimal(18,2),
+    SumNDS25  decimal(18,2),
+    SumNDSrst decimal(18,2)
+);
+
+INSERT INTO #tbSverRate (Id1, SumNDS10, SumNDS20, SumNDS25, SumNDSrst)
+SELECT s2.Id1,
+       ROUND(SUM(CASE WHEN r.IdRateType = 1 AND r.Rate = 10 THEN r.SummaVat END), 2),
+       ROUND(SUM(CASE WHEN r.IdRateType = 1 AND r.Rate = 20 THEN r.SummaVat END), 2),
+       ROUND(SUM(CASE WHEN r.IdRateType = 1 AND r.Rate = 25 THEN r.SummaVat END), 2),
+       ROUND(SUM(CASE WHEN r.IdRateType = 4 THEN r.SummaVat END), 2)
+FROM #tbSver2 s2
+JOIN MainDataBase..roster r
+  ON r.IdSender = s2.IdPredpr
+ AND r.CompilingYear = CAST(SUBSTRING(s2.NSF, 11, 4) AS int)
+ AND r.Number = s2.Number
+WHERE :KS <> 0
+GROUP BY s2.Id1;
+
+CREATE INDEX IX_tbSverRate ON #tbSverRate (Id1);
+
 UPDATE #tbSver2
-SET SumNDS10 = (SELECT ROUND(SUM(r.SummaVat), 2) FROM MainDataBase..roster r
-                WHERE r.IdSender = #tbSver2.IdPredpr
-                  AND r.CompilingYear = CAST(SUBSTRING(#tbSver2.NSF, 11, 4) AS int)
-                  AND r.Number = #tbSver2.Number AND r.IdRateType = 1 AND r.Rate = 10),
-    SumNDS20 = (SELECT ROUND(SUM(r.SummaVat), 2) FROM MainDataBase..roster r
-                WHERE r.IdSender = #tbSver2.IdPredpr
-                  AND r.CompilingYear = CAST(SUBSTRING(#tbSver2.NSF, 11, 4) AS int)
-                  AND r.Number = #tbSver2.Number AND r.IdRateType = 1 AND r.Rate = 20),
-    SumNDS25 = (SELECT ROUND(SUM(r.SummaVat), 2) FROM MainDataBase..roster r
-                WHERE r.IdSender = #tbSver2.IdPredpr
-                  AND r.CompilingYear = CAST(SUBSTRING(#tbSver2.NSF, 11, 4) AS int)
-                  AND r.Number = #tbSver2.Number AND r.IdRateType = 1 AND r.Rate = 25),
-    SumNDSrst = (SELECT ROUND(SUM(r.SummaVat), 2) FROM MainDataBase..roster r
-                 WHERE r.IdSender = #tbSver2.IdPredpr
-                   AND r.CompilingYear = CAST(SUBSTRING(#tbSver2.NSF, 11, 4) AS int)
-                   AND r.Number = #tbSver2.Number AND r.IdRateType = 4)
+SET SumNDS10 = (SELECT r.SumNDS10 FROM #tbSverRate r WHERE r.Id1 = #tbSver2.Id1),
+    SumNDS20 = (SELECT r.SumNDS20 FROM #tbSverRate r WHERE r.Id1 = #tbSver2.Id1),
+    SumNDS25 = (SELECT r.SumNDS25 FROM #tbSverRate r WHERE r.Id1 = #tbSver2.Id1),
+    SumNDSrst = (SELECT r.SumNDSrst FROM #tbSverRate r WHERE r.Id1 = #tbSver2.Id1)
 WHERE :KS <> 0;
+
+DROP TABLE IF EXISTS #tbSverRate;
 
 CREATE INDEX IX_tbSver1_Key ON #tbSver1 (IdPlat, NumDoc, DateDoc);
 
