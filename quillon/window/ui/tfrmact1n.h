@@ -74,6 +74,9 @@ public:
     QVariant partnerKey() const;
     // The choices of the window as the selection batch takes them.
     quillon::SelectionParameters selectionParameters() const;
+    // The data module and the message boxes, for the follow-up actions and their jobs.
+    TSVDM* dataModule() const { return m_dataModule; }
+    MessageBoxes* boxes() const { return m_boxes; }
     // True from the start of a formation until its job has freed itself.
     bool jobRunning() const { return !m_job.isNull(); }
 
