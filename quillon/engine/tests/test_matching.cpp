@@ -14,9 +14,9 @@ struct Item {
     bool out = false;
 };
 
-Item item(const QString& spec) {
+Item item(const QString& written) {
     Item it;
-    QString s = spec;
+    QString s = written;
     if (s.endsWith(QLatin1String(":out"))) {
         it.out = true;
         s.chop(4);
