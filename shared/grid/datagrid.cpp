@@ -133,9 +133,15 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
 }
 
 DataGrid::~DataGrid() {
-    // The tables go after this object's members: let none of their last signals reach it.
+    // The tables ask this object for the columns while they go (their headers' sizes): they
+    // go first, while the columns are still there, and send it no last signals.
     m_model->disconnect(this);
     m_view->selectionModel()->disconnect(this);
+    m_view->removeEventFilter(this);
+    m_frozen->viewport()->removeEventFilter(this);
+    delete m_findDialog;
+    delete m_view; // with the frozen table and the headers
+    m_view = nullptr;
 }
 
 QTableView* DataGrid::view() const {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionHeader>
+#include <QTableView>
 
 namespace grid {
 
@@ -44,7 +45,17 @@ int GroupHeader::groupHeight() const {
 
 QSize GroupHeader::sizeHint() const {
     QSize size = QHeaderView::sizeHint();
-    size.setHeight(m_grid->titleLineCount() * fontMetrics().height() + 8);
+    int height = m_grid->titleLineCount() * fontMetrics().height() + 8;
+    // A title written upwards needs the length of its text.
+    for (const GridColumn& c : m_grid->m_columns) {
+        if (!c.verticalTitle || !c.visible)
+            continue;
+        QString group, own;
+        splitTitle(c.title, &group, &own);
+        height = qMax(height, fontMetrics().horizontalAdvance(own) + 8 +
+                                  (group.isEmpty() ? 0 : groupHeight()));
+    }
+    size.setHeight(height);
     return size;
 }
 
@@ -93,12 +104,16 @@ void GroupHeader::paintSection(QPainter* painter, const QRect& rect, int logical
         initStyleOption(&opt);
         opt.rect = QRect(span.left(), rect.top(), span.width(), span.height());
         opt.section = logical;
-        opt.text = group;
-        opt.textAlignment = Qt::AlignCenter;
         opt.position = QStyleOptionHeader::Middle;
         painter->save();
         painter->setClipRect(QRect(rect.left(), rect.top(), rect.width(), span.height()));
-        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+        // The group's text is centred on the part of it not under the frozen columns.
+        if (this == m_grid->view()->horizontalHeader() && m_grid->frozenWidth() > span.left())
+            opt.rect.setLeft(qMin(m_grid->frozenWidth(), opt.rect.right()));
+        opt.text = group;
+        opt.textAlignment = Qt::AlignCenter;
+        style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
         painter->restore();
     }
 
