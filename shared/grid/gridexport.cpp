@@ -4,6 +4,8 @@
 #include "fieldvalues.h"
 #include "groupheader.h"
 
+#include <cmath>
+
 namespace grid {
 
 QString GridTable::flatTitle(const QString& title) {
@@ -55,7 +57,13 @@ QVariant GridTable::value(int row, int column) const {
 }
 
 QVariant GridTable::footer(int column) const {
-    return m_grid.footerValue(m_names.at(column));
+    const QVariant value = m_grid.footerValue(m_names.at(column));
+    if (value.typeId() != QMetaType::Double)
+        return value;
+    // The sum as the footer shows it: a sum of many amounts carries binary noise past the
+    // cents (251748.76999999984) that would show in the spreadsheet's own sums.
+    const double scale = std::pow(10.0, m_formats.at(column).decimals);
+    return std::round(value.toDouble() * scale) / scale;
 }
 
 } // namespace grid

@@ -129,6 +129,7 @@ private slots:
     void currentRowKeptAcrossSortAndFilter();
     void multiRowSelection();
     void userWidthAndOrderSurviveReload();
+    void exportedSumIsTheShownSum();
     void exportReadsBack_data();
     void exportReadsBack();
 
@@ -540,6 +541,25 @@ void TestDataGrid::userWidthAndOrderSurviveReload() {
     QVERIFY(h->isSectionHidden(f.section("Id"))); // a field no column names stays hidden
 }
 
+void TestDataGrid::exportedSumIsTheShownSum() {
+    // 0.1 + 0.2 is 0.30000000000000004 in binary; the footer shows 0,30 and the file holds
+    // 0.3, so that the spreadsheet's own sums agree with the grid's.
+    DataGrid g;
+    GridColumn sum = column("Sum", "Сумма", 80);
+    sum.footer = FooterKind::Sum;
+    g.setColumns({sum});
+    g.model()->setFields({"Sum"}, {FieldType::Number});
+    g.model()->setRows({{0.1}, {0.2}});
+    QCOMPARE(g.footerText("Sum"), QStringLiteral("0,30"));
+    const QString file = m_dir.filePath("cents.xls");
+    g.exportToFile(file);
+    QString error;
+    const QList<readback::Sheet> sheets = readback::read(file, &error);
+    QVERIFY2(sheets.size() == 1, qPrintable(error));
+    QCOMPARE(QString::number(sheets.first().cell(3, 0).value.toDouble(), 'g', 17),
+             QStringLiteral("0.29999999999999999"));
+}
+
 void TestDataGrid::exportReadsBack_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("xls") << "grid.xls";
@@ -587,6 +607,7 @@ void TestDataGrid::exportReadsBack() {
     // The footer row.
     QCOMPARE(s.cell(21, 2).value.toString(), QStringLiteral("  ИТОГО"));
     QCOMPARE(s.cell(21, 4).value.toDouble(), 20380.0);
+    QCOMPARE(s.cell(21, 5).value.toDouble(), 4038.0);
     QCOMPARE(s.cell(21, 1).kind, QStringLiteral("empty"));
 }
 
