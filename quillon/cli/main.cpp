@@ -19,7 +19,7 @@ constexpr int kExitDatabase = 1;
 constexpr int kExitArguments = 2;
 
 // Page cache of each database file and of the working tables on the embedded database.
-constexpr int kCacheMegabytes = 96;
+constexpr int kCacheMegabytes = 64;
 
 void writeErr(const QString& text) {
     const QByteArray bytes = text.toUtf8();

@@ -26,8 +26,8 @@ public:
     void createTables(); // qCrT; marks the tables made
     void dropTables();   // qDropT
 
-    // Runs qSFVib alone on the existing working tables; `progress` is told after each
-    // statement (done, total).
+    // Runs qSFVib alone on freshly made working tables (once per createTables: it indexes
+    // them); `progress` is told after each statement (done, total).
     void runSelection(const SelectionParameters& parameters,
                       const std::function<void(int done, int total)>& progress = {});
 
