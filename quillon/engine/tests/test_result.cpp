@@ -4,6 +4,7 @@
 #include "testhelpers.h"
 
 #include "resultfilter.h"
+#include "sqlitememory.h"
 
 #include <QtTest>
 
@@ -103,6 +104,21 @@ private slots:
                               [&](const QVariantList&) { ++differences; });
         QCOMPARE(matches, 1);
         QCOMPARE(differences, 1);
+    }
+
+    // With the memory bounded, the working tables live in a temporary file and the result is
+    // the same.
+    void boundedMemory() {
+        EngineFixture f;
+        quillon::limitSqliteMemory(f.connection(), 8);
+        QCOMPARE(f.scalar("PRAGMA temp_store").toInt(), 1);
+        QCOMPARE(f.scalar("PRAGMA temp.cache_size").toInt(), -8 * 1024);
+        f.goods(101, "1", EngineFixture::day(3), 100, 20);
+        f.invoice(101, 1, "1", EngineFixture::day(3), 100, 20);
+        f.form();
+        const auto rows = f.rows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0]["Ch"].toInt(), 1);
     }
 
     // Forming again drops and re-creates the tables: the result is replaced, not added to.
