@@ -4,9 +4,20 @@
 #include "gridtableview.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace grid {
+
+QString fitFooterText(const QString& text, QFont& font, int width) {
+    // A total cut at the cell's edge would read as another number; the tool tip of the footer
+    // tells the whole text where "###" stands.
+    const qreal full = font.pointSizeF();
+    while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > full * 0.7)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return QFontMetrics(font).horizontalAdvance(text) <= width ? text : QStringLiteral("###");
+}
 
 FooterBar::FooterBar(DataGrid* grid) : QWidget(grid), m_grid(grid) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -39,10 +50,14 @@ void FooterBar::paintEvent(QPaintEvent*) {
         painter.drawLine(cell.topRight(), cell.bottomRight());
         painter.setPen(palette().color(QPalette::Text));
         const QString text = m_grid->footerTextOfSection(logical);
-        if (!text.isEmpty())
-            painter.drawText(cell.adjusted(3, 0, -3, 0),
-                             int(m_grid->footerAlignmentOfSection(logical) | Qt::AlignVCenter),
-                             text);
+        const QRect room = cell.adjusted(3, 0, -3, 0);
+        if (!text.isEmpty()) {
+            QFont font = painter.font();
+            const QString shown = fitFooterText(text, font, room.width());
+            painter.setFont(font);
+            painter.drawText(
+                room, int(m_grid->footerAlignmentOfSection(logical) | Qt::AlignVCenter), shown);
+        }
         painter.restore();
     };
 
@@ -67,6 +82,31 @@ void FooterBar::paintEvent(QPaintEvent*) {
     }
     painter.setPen(line);
     painter.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+int FooterBar::sectionAt(int x) const {
+    const QTableView* view = m_grid->view();
+    const int x0 = view->frameWidth() +
+                   (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
+    if (x < x0)
+        return -1;
+    if (x < x0 + m_grid->frozenWidth())
+        return m_grid->frozenView()->horizontalHeader()->logicalIndexAt(x - x0);
+    return view->horizontalHeader()->logicalIndexAt(x - x0);
+}
+
+bool FooterBar::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int logical = sectionAt(help->pos().x());
+        const QString text = logical < 0 ? QString() : m_grid->footerTextOfSection(logical);
+        if (text.trimmed().isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 } // namespace grid

@@ -1,4 +1,5 @@
 #include "datagrid.h"
+#include "footerbar.h"
 #include "groupheader.h"
 #include "readback.h"
 
@@ -125,6 +126,7 @@ private slots:
     void findText();
     void footerShowsTextAndSums();
     void footerFollowsFilterAndTicks();
+    void footerNeverShowsACutTotal();
     void tickByClickAndRowColour();
     void currentRowKeptAcrossSortAndFilter();
     void multiRowSelection();
@@ -446,6 +448,21 @@ void TestDataGrid::footerShowsTextAndSums() {
     QVERIFY(!f.grid.footerValue("NamePredpr").isValid());
     f.grid.setFooterVisible(false);
     QVERIFY(!f.grid.isFooterVisible());
+}
+
+void TestDataGrid::footerNeverShowsACutTotal() {
+    const QString total = QStringLiteral("33 346 366,67");
+    QFont font;
+    font.setPointSizeF(9);
+    const int wide = QFontMetrics(font).horizontalAdvance(total);
+    QFont roomy = font;
+    QCOMPARE(grid::fitFooterText(total, roomy, wide + 10), total);
+    QCOMPARE(roomy.pointSizeF(), 9.0);
+    QFont tight = font;
+    QCOMPARE(grid::fitFooterText(total, tight, wide * 9 / 10), total);
+    QVERIFY(tight.pointSizeF() < 9.0);
+    QFont narrow = font;
+    QCOMPARE(grid::fitFooterText(total, narrow, wide / 3), QStringLiteral("###"));
 }
 
 void TestDataGrid::footerFollowsFilterAndTicks() {
