@@ -97,17 +97,21 @@ GROUP BY v.idSchetSubSchetDT, v.idSchetSubSchetKT;
 CREATE INDEX IX_tbSverPair ON #tbSverPair (IdDt, IdKt);
 
 -- Goods documents of the period, one row each: the goods amount and the VAT, signed by
--- direction (no VAT when the document has no VAT posting), and the VAT account for the
--- postings formed at the export (only when the VAT posting directory is filled). A document
--- without any goods posting is not taken.
+-- direction (no VAT when the document has no VAT posting), their total, and the VAT account
+-- for the postings formed at the export (only when the VAT posting directory is filled). A
+-- document without any goods posting is not taken.
 INSERT INTO #tbSver1 (idDoc, IdPredpr, NumDoc, DateDoc, UNN, NamePredpr, IdPlat, SumBezNDS,
-                      SumNDS, IdSchetNDS, VidDoc, IdTipDoc, Tara, NumDoc1, NamePredprOb, Seria)
+                      SumNDS, SumSNDS, IdSchetNDS, VidDoc, IdTipDoc, Tara, NumDoc1, NamePredprOb,
+                      Seria)
 SELECT t.IdDoc, t.IdPredprPar,
        IsNull(NULLIF(dbo.f_CheckNumber(t.NumDocTov), ''), t.NumDocTov),
        t.DateDoc, spp.UNN, spp.NamePredpr, sp.IdPlat,
        ROUND(SUM(CASE WHEN pr.Goods = 1 THEN s.Summ END)
              * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
        ROUND(SUM(CASE WHEN pr.Vat = 1 THEN s.Summ END)
+             * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
+       ROUND(SUM(CASE WHEN pr.Goods = 1 THEN s.Summ ELSE 0 END
+                 + CASE WHEN pr.Vat = 1 THEN s.Summ ELSE 0 END)
              * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
        CASE WHEN :KS <> 0 THEN MIN(CASE WHEN pr.Vat = 1 THEN pr.IdSchetNDS END) END,
        1, t.IdTipDoc,
@@ -173,10 +177,11 @@ WHERE :InclNDS = 1;
 DELETE FROM #tbSver1
 WHERE IsNull(SumNDS, 0) = 0 AND ABS(IsNull(SumBezNDS, 0)) = Tara;
 
--- Total of each goods document.
+-- Total of each goods document, where the tare or the notes changed its sums.
 UPDATE #tbSver1
 SET SumSNDS = ROUND(IsNull(SumBezNDS, 0) + IsNull(SumNDS, 0), 2)
-WHERE VidDoc = 1;
+WHERE VidDoc = 1
+  AND (SumSNDS IS NULL OR SumSNDS <> ROUND(IsNull(SumBezNDS, 0) + IsNull(SumNDS, 0), 2));
 
 -- Accounting notes of the period, one row per partner, number and date, with their goods
 -- amount as booked. A note without any number is keyed "нет номера".
@@ -374,14 +379,17 @@ WHERE NSF IN (SELECT NSF FROM #tbSverSup);
 
 DROP TABLE IF EXISTS #tbSverSup;
 
--- Numeric document numbers are compared by value: leading zeros go, a fraction is rounded.
+-- Numeric document numbers are compared by value: leading zeros go, a fraction is rounded
+-- (rows whose number reads the same already are left as they are).
 UPDATE #tbSver1
 SET NumDoc = CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50))
-WHERE IsNumeric(NumDoc) = 1;
+WHERE IsNumeric(NumDoc) = 1
+  AND CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50)) <> NumDoc;
 
 UPDATE #tbSver2
 SET NumDoc = CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50))
-WHERE IsNumeric(NumDoc) = 1;
+WHERE IsNumeric(NumDoc) = 1
+  AND CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50)) <> NumDoc;
 
 -- VAT of each invoice by rate: 10, 20, 25 per cent and the calculated rate, from the
 -- invoice's own lines (gathered once per row, then written to the row).
@@ -471,7 +479,8 @@ WHERE :PrVib = 2
 -- part). Several invoices on one document value: their sum minus that value; one invoice
 -- value on several documents: that value minus their sum; several of both: the distinct
 -- values against each other. (A group has one distinct value where its least and greatest
--- are equal.) A zero difference is stored as none.
+-- are equal.) A zero difference is stored as none; only groups with a difference are kept
+-- and written to their rows, the others' rows stay without one.
 DROP TABLE IF EXISTS #tbSverRas;
 
 CREATE TABLE #tbSverRas (
@@ -483,22 +492,26 @@ CREATE TABLE #tbSverRas (
 );
 
 INSERT INTO #tbSverRas (IdPlat, NumDoc, IdTipDoc, RasBezNDS, RasNDS)
-SELECT g.IdPlat, g.NumDoc, g.IdTipDoc,
-       NULLIF(ROUND(CASE WHEN MIN(g.B) = MAX(g.B) THEN SUM(g.I) - MIN(g.B)
-                         WHEN MIN(g.I) = MAX(g.I) THEN MIN(g.I) - SUM(g.B)
-                         ELSE SUM(DISTINCT g.I) - SUM(DISTINCT g.B) END, 2), 0),
-       NULLIF(ROUND(CASE WHEN MIN(g.BV) = MAX(g.BV) THEN SUM(g.IV) - MIN(g.BV)
-                         WHEN MIN(g.IV) = MAX(g.IV) THEN MIN(g.IV) - SUM(g.BV)
-                         ELSE SUM(DISTINCT g.IV) - SUM(DISTINCT g.BV) END, 2), 0)
-FROM (SELECT IsNull(IdPlatsf, IdPlat) AS IdPlat,
-             IsNull(IsNull(NumDocsf, NumDoc), '') COLLATE SQL_Latin1_General_CP1251_CI_AS
-                 AS NumDoc,
-             IdTipDoc,
-             IsNull(SumBezNDSsf, 0) AS I, IsNull(SumBezNDS, 0) AS B,
-             IsNull(SumNDSsf, 0) AS IV, IsNull(SumNDS, 0) AS BV
-      FROM #tbSver3
-      WHERE IdTipDoc IS NOT NULL) g
-GROUP BY g.IdPlat, g.NumDoc, g.IdTipDoc;
+SELECT d.IdPlat, d.NumDoc, d.IdTipDoc, d.RasBezNDS, d.RasNDS
+FROM (SELECT g.IdPlat, g.NumDoc, g.IdTipDoc,
+             NULLIF(ROUND(CASE WHEN MIN(g.B) = MAX(g.B) THEN SUM(g.I) - MIN(g.B)
+                               WHEN MIN(g.I) = MAX(g.I) THEN MIN(g.I) - SUM(g.B)
+                               ELSE SUM(DISTINCT g.I) - SUM(DISTINCT g.B) END, 2), 0)
+                 AS RasBezNDS,
+             NULLIF(ROUND(CASE WHEN MIN(g.BV) = MAX(g.BV) THEN SUM(g.IV) - MIN(g.BV)
+                               WHEN MIN(g.IV) = MAX(g.IV) THEN MIN(g.IV) - SUM(g.BV)
+                               ELSE SUM(DISTINCT g.IV) - SUM(DISTINCT g.BV) END, 2), 0)
+                 AS RasNDS
+      FROM (SELECT IsNull(IdPlatsf, IdPlat) AS IdPlat,
+                   IsNull(IsNull(NumDocsf, NumDoc), '') COLLATE SQL_Latin1_General_CP1251_CI_AS
+                       AS NumDoc,
+                   IdTipDoc,
+                   IsNull(SumBezNDSsf, 0) AS I, IsNull(SumBezNDS, 0) AS B,
+                   IsNull(SumNDSsf, 0) AS IV, IsNull(SumNDS, 0) AS BV
+            FROM #tbSver3
+            WHERE IdTipDoc IS NOT NULL) g
+      GROUP BY g.IdPlat, g.NumDoc, g.IdTipDoc) d
+WHERE d.RasBezNDS IS NOT NULL OR d.RasNDS IS NOT NULL;
 
 CREATE INDEX IX_tbSverRas ON #tbSverRas (IdPlat, NumDoc, IdTipDoc);
 
@@ -511,7 +524,11 @@ SET RasBezNDS = (SELECT r.RasBezNDS FROM #tbSverRas r
               WHERE r.IdPlat = IsNull(#tbSver3.IdPlatsf, #tbSver3.IdPlat)
                 AND r.NumDoc = IsNull(IsNull(#tbSver3.NumDocsf, #tbSver3.NumDoc), '')
                 AND r.IdTipDoc = #tbSver3.IdTipDoc)
-WHERE IdTipDoc IS NOT NULL;
+WHERE IdTipDoc IS NOT NULL
+  AND EXISTS (SELECT 1 FROM #tbSverRas r
+              WHERE r.IdPlat = IsNull(#tbSver3.IdPlatsf, #tbSver3.IdPlat)
+                AND r.NumDoc = IsNull(IsNull(#tbSver3.NumDocsf, #tbSver3.NumDoc), '')
+                AND r.IdTipDoc = #tbSver3.IdTipDoc);
 
 DROP TABLE IF EXISTS #tbSverRas;
 
