@@ -1,5 +1,7 @@
 #include "biffworkbook.h"
 
+#include "valuetypes.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -284,22 +286,6 @@ private:
     quint32 m_total = 0;
 };
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 class SheetWriter {
 public:
     SheetWriter(const Table& table, Styles& styles, SharedStrings& strings)
@@ -361,14 +347,14 @@ private:
     }
 
     void cell(QByteArray& out, int row, int col, const QVariant& v, bool footer) {
-        if (!v.isValid() || v.isNull())
+        if (isNullValue(v))
             return;
         const int id = v.typeId();
         if (id == QMetaType::Bool) {
             Bytes b;
             b.u16(quint16(row)).u16(quint16(col)).u16(m_text).u8(v.toBool() ? 1 : 0).u8(0);
             record(out, rtBoolerr, b.data());
-        } else if (isNumber(v)) {
+        } else if (isNumberType(v.typeId())) {
             const bool integer = id != QMetaType::Double && id != QMetaType::Float;
             quint16 xf =
                 footer ? m_footerNumber.at(col) : (integer ? m_integer.at(col) : m_number.at(col));

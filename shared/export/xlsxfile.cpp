@@ -1,4 +1,5 @@
 #include "sheettable.h"
+#include "valuetypes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -35,22 +36,6 @@ lxw_datetime toDatetime(const QVariant& v) {
     dt.min = t.time().minute();
     dt.sec = t.time().second() + t.time().msec() / 1000.0;
     return dt;
-}
-
-bool isNumber(int id) {
-    switch (id) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -102,14 +87,14 @@ void writeXlsx(const Table& table, const QString& fileName, const QString& sheet
 
     lxw_error error = LXW_NO_ERROR;
     auto put = [&](int row, int col, const QVariant& v, bool footer) {
-        if (error != LXW_NO_ERROR || !v.isValid() || v.isNull())
+        if (error != LXW_NO_ERROR || isNullValue(v))
             return;
         const int id = v.typeId();
         const auto r = lxw_row_t(row);
         const auto c = lxw_col_t(col);
         if (id == QMetaType::Bool) {
             error = worksheet_write_boolean(sheet, r, c, v.toBool(), nullptr);
-        } else if (isNumber(id)) {
+        } else if (isNumberType(id)) {
             const bool whole = id != QMetaType::Double && id != QMetaType::Float;
             lxw_format* f = footer  ? footerNumber.at(col)
                             : whole ? integer.at(col)

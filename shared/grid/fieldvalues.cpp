@@ -1,5 +1,7 @@
 #include "fieldvalues.h"
 
+#include "valuetypes.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -12,33 +14,6 @@
 namespace grid::values {
 
 namespace {
-
-bool isNull(const QVariant& value) {
-    return !value.isValid() || value.isNull();
-}
-
-bool isIntegerType(int typeId) {
-    switch (typeId) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloatType(int typeId) {
-    return typeId == QMetaType::Double || typeId == QMetaType::Float;
-}
 
 QDate parseDate(const QString& text) {
     const QString t = text.trimmed();
@@ -123,7 +98,7 @@ QString russianNumber(double value, int decimals, bool grouping) {
 } // namespace
 
 QVariant convert(const QVariant& value, FieldType type) {
-    if (isNull(value))
+    if (spreadsheet::isNullValue(value))
         return {};
     const int id = value.typeId();
     bool ok = true;
@@ -133,15 +108,15 @@ QVariant convert(const QVariant& value, FieldType type) {
     case FieldType::Text:
         return value.toString();
     case FieldType::Integer: {
-        if (isIntegerType(id) || id == QMetaType::Bool)
+        if (spreadsheet::isIntegerType(id) || id == QMetaType::Bool)
             return QVariant(value.toLongLong());
-        if (isFloatType(id))
+        if (spreadsheet::isFloatType(id))
             return QVariant(qint64(std::llround(value.toDouble())));
         const double d = parseNumber(value.toString(), &ok);
         return ok ? QVariant(qint64(std::llround(d))) : QVariant();
     }
     case FieldType::Number: {
-        if (isIntegerType(id) || isFloatType(id) || id == QMetaType::Bool)
+        if (spreadsheet::isIntegerType(id) || spreadsheet::isFloatType(id) || id == QMetaType::Bool)
             return QVariant(value.toDouble());
         const double d = parseNumber(value.toString(), &ok);
         return ok ? QVariant(d) : QVariant();
@@ -179,13 +154,13 @@ FieldType detect(const std::vector<QVariant>& values) {
     bool any = false, allInt = true, allNum = true, allBool = true, allDate = true,
          allDateTime = true, allIsoText = true, isoWithTime = false;
     for (const QVariant& v : values) {
-        if (isNull(v))
+        if (spreadsheet::isNullValue(v))
             continue;
         any = true;
         const int id = v.typeId();
-        const bool isInt = isIntegerType(id);
+        const bool isInt = spreadsheet::isIntegerType(id);
         allInt = allInt && isInt;
-        allNum = allNum && (isInt || isFloatType(id));
+        allNum = allNum && (isInt || spreadsheet::isFloatType(id));
         allBool = allBool && id == QMetaType::Bool;
         allDate = allDate && id == QMetaType::QDate;
         allDateTime = allDateTime && (id == QMetaType::QDateTime || id == QMetaType::QDate);
@@ -253,7 +228,7 @@ Formatter::Formatter(FieldType type, const QString& displayFormat)
       m_dayMonthYear(m_pattern == QLatin1String("dd.MM.yyyy")) {}
 
 QString Formatter::operator()(const QVariant& value) const {
-    if (isNull(value))
+    if (spreadsheet::isNullValue(value))
         return {};
     switch (m_type) {
     case FieldType::Integer:

@@ -1,6 +1,7 @@
 #include "gridmodel.h"
 
 #include "fieldvalues.h"
+#include "valuetypes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -30,10 +31,6 @@ namespace {
 const QVariant& nullValue() {
     static const QVariant null;
     return null;
-}
-
-bool isNull(const QVariant& v) {
-    return !v.isValid() || v.isNull();
 }
 
 FieldType typeOfSqlField(const QSqlField& field) {
@@ -237,7 +234,8 @@ void GridModel::setValue(int sourceRow, int field, const QVariant& value) {
     Column& c = m_fields[size_t(field)];
     const QVariant converted = values::convert(value, c.type);
     QVariant& slot = c.values[size_t(sourceRow)];
-    if (isNull(slot) == isNull(converted) && (isNull(slot) || slot == converted))
+    if (spreadsheet::isNullValue(slot) == spreadsheet::isNullValue(converted) &&
+        (spreadsheet::isNullValue(slot) || slot == converted))
         return;
     slot = converted;
     invalidateField(field);
@@ -459,7 +457,7 @@ const std::vector<int>& GridModel::ranks(int field) const {
     std::iota(idx.begin(), idx.end(), 0);
     std::vector<char> nulls(n);
     for (size_t i = 0; i < n; ++i)
-        nulls[i] = isNull(c.values[i]) ? 1 : 0;
+        nulls[i] = spreadsheet::isNullValue(c.values[i]) ? 1 : 0;
 
     auto assign = [&](auto less) {
         std::sort(idx.begin(), idx.end(), [&](int a, int b) {
@@ -549,7 +547,7 @@ double GridModel::sum(int field) const {
     const Column& c = m_fields[size_t(field)];
     for (int r : m_shown) {
         const QVariant& v = c.values[size_t(r)];
-        if (isNull(v))
+        if (spreadsheet::isNullValue(v))
             continue;
         const double x = v.typeId() == QMetaType::Double
                              ? *static_cast<const double*>(v.constData())
