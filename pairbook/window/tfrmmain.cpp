@@ -4,7 +4,7 @@
 #include "columnlist.h"
 #include "data/sorting.h"
 #include "messages.h"
-#include "radiogroup.h"
+#include "widgets/radiogroup.h"
 
 #include <config/configfiles.h>
 #include <db/database.h>

@@ -17,10 +17,14 @@ namespace grid {
 class DataGrid;
 }
 
+namespace widgets {
+class RadioGroup;
+}
+
 namespace pairbook {
 
 class Messages;
-class RadioGroup;
+using widgets::RadioGroup;
 
 // The one window of Pairbook: the directory of account pairs in a grid on the left, and the
 // groups to add, edit and delete pairs on the right.

@@ -3,7 +3,7 @@
 #include "sampledata.h"
 
 #include "data/tsvdm.h"
-#include "ui/radiogroup.h"
+#include "widgets/radiogroup.h"
 #include "ui/tfrmact1n.h"
 
 #include "config/configfiles.h"

@@ -4,7 +4,7 @@
 #include "data/tsvdm.h"
 #include "logic/act1nrules.h"
 #include "messageboxes.h"
-#include "radiogroup.h"
+#include "widgets/radiogroup.h"
 
 #include "config/configfiles.h"
 #include "datagrid.h"

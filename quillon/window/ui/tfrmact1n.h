@@ -19,8 +19,11 @@ class QPushButton;
 class QStatusBar;
 class QToolButton;
 class MessageBoxes;
-class RadioGroup;
 class TSVDM;
+namespace widgets {
+class RadioGroup;
+}
+using widgets::RadioGroup;
 
 namespace grid {
 class DataGrid;

@@ -1,7 +1,7 @@
 // The controls of the reconciliation window and their bindings.
 #include "tfrmact1n.h"
 
-#include "radiogroup.h"
+#include "widgets/radiogroup.h"
 #include "sverkacolumns.h"
 
 #include "logic/act1nrules.h"
