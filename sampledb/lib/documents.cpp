@@ -53,7 +53,7 @@ struct DocRef {
     QDate date;
 };
 
-struct InvoiceSpec {
+struct InvoicePlan {
     int sender = 0;
     int recipient = kOwnCompany;
     int type = 1;
@@ -402,30 +402,30 @@ private:
         }
     }
 
-    QString invoice(Party& p, const InvoiceSpec& spec) {
-        const int year = spec.transaction.year();
+    QString invoice(Party& p, const InvoicePlan& plan) {
+        const int year = plan.transaction.year();
         const long long number = p.invoiceNumber += rnd_.between(1, 3);
         const QString nsf = invoiceNsf(p.unn, year, number);
-        const Money m = total(spec.lines);
-        const QDate issued = later(spec.transaction, 2);
+        const Money m = total(plan.lines);
+        const QDate issued = later(plan.transaction, 2);
         Value dateSv = nullptr, dateSpr = nullptr;
-        if (spec.reconciled) {
-            const QDate day = later(spec.transaction, 5);
+        if (plan.reconciled) {
+            const QDate day = later(plan.transaction, 5);
             dateSv = day.toString(Qt::ISODate) +
                      QStringLiteral(" 10:%1:00").arg(rnd_.below(60), 2, 10, QLatin1Char('0'));
             dateSpr = date(day);
         }
-        invoice_.run({p.id, year, number, spec.type, text(spec.earlier), spec.recipient,
-                      date(issued), date(spec.transaction), money(m.cost), money(m.vat),
-                      money(m.cost + m.vat), spec.reconciled ? 1 : 0, dateSv, dateSpr});
-        for (const DocRef& d : spec.docs)
-            document_.run({p.id, year, number, spec.service ? 603 : 602,
-                           spec.service ? QStringLiteral("603") : QStringLiteral("402"),
+        invoice_.run({p.id, year, number, plan.type, text(plan.earlier), plan.recipient,
+                      date(issued), date(plan.transaction), money(m.cost), money(m.vat),
+                      money(m.cost + m.vat), plan.reconciled ? 1 : 0, dateSv, dateSpr});
+        for (const DocRef& d : plan.docs)
+            document_.run({p.id, year, number, plan.service ? 603 : 602,
+                           plan.service ? QStringLiteral("603") : QStringLiteral("402"),
                            text(d.seria), d.number, date(d.date)});
         InvoiceXml xml;
-        for (const RateLine& l : spec.lines) {
+        for (const RateLine& l : plan.lines) {
             const QString name =
-                QString::fromUtf8(spec.service ? kServiceNames[rnd_.below(std::size(kServiceNames))]
+                QString::fromUtf8(plan.service ? kServiceNames[rnd_.below(std::size(kServiceNames))]
                                                : kGoodsNames[rnd_.below(std::size(kGoodsNames))]);
             Value rate = l.rateType == 1 ? Value(l.rate) : Value(nullptr);
             roster_.run({p.id, year, number, name, static_cast<double>(rnd_.between(1, 200)),
@@ -435,29 +435,29 @@ private:
                                  : l.rateType == 4 ? QStringLiteral("calculated")
                                                    : QStringLiteral("no_vat")});
         }
-        history_.run({p.id, year, number, spec.status, date(issued)});
+        history_.run({p.id, year, number, plan.status, date(issued)});
         ++summary_.invoices;
 
         // Most files wait in the incoming folder; some were handed on, some never came.
         const QString* folder = nullptr;
         const long long r = rnd_.below(100);
-        if (spec.reconciled)
+        if (plan.reconciled)
             folder = r < 80 ? &folders_.sent : nullptr;
-        else if (spec.status == 6 || spec.status == 7)
+        else if (plan.status == 6 || plan.status == 7)
             folder = r < 50 ? &folders_.incoming : nullptr;
         else
             folder = r < 88 ? &folders_.incoming : r < 92 ? &folders_.sent : nullptr;
         if (folder) {
             xml.nsf = nsf;
-            xml.documentType = spec.type;
-            xml.earlierNsf = spec.earlier;
+            xml.documentType = plan.type;
+            xml.earlierNsf = plan.earlier;
             xml.dateIssuance = issued;
-            xml.dateTransaction = spec.transaction;
+            xml.dateTransaction = plan.transaction;
             xml.senderUnn = p.unn;
             xml.senderName = p.name;
             xml.recipientUnn = QString::fromUtf8(kOwnUnn);
             xml.recipientName = QStringLiteral("ООО \"Северный дом\"");
-            for (const DocRef& d : spec.docs)
+            for (const DocRef& d : plan.docs)
                 xml.documents.push_back({d.number, d.seria, d.date});
             xml.totalCost = m.cost;
             xml.totalVat = m.vat;
@@ -467,8 +467,8 @@ private:
         return nsf;
     }
 
-    InvoiceSpec invoiceFor(const Party& p, const DocRef& doc, const QList<RateLine>& lines) {
-        InvoiceSpec s;
+    InvoicePlan invoiceFor(const Party& p, const DocRef& doc, const QList<RateLine>& lines) {
+        InvoicePlan s;
         s.sender = p.id;
         s.recipient = rnd_.percent(12) ? kOwnRegistration8000 : kOwnCompany;
         s.transaction = later(doc.date, 3);
@@ -583,7 +583,7 @@ private:
 
     int invoiceOnly(Party& p, int recipient) {
         const Numbers n = numbers(p);
-        InvoiceSpec s = invoiceFor(p, {n.invoice, seria(), someDate()}, rateLines(amount()));
+        InvoicePlan s = invoiceFor(p, {n.invoice, seria(), someDate()}, rateLines(amount()));
         s.recipient = recipient;
         invoice(p, s);
         return 0;
@@ -634,7 +634,7 @@ private:
         const long long cost = orig[0].cost * rnd_.between(10, 50) / 100;
         const Money m{cost, vatOf(cost, 20)};
         goodsDocument(p, 10, back, QString(), backDay, m, 0);
-        InvoiceSpec s = invoiceFor(p, {back, QString(), backDay}, {{1, 20, -m.cost, -m.vat}});
+        InvoicePlan s = invoiceFor(p, {back, QString(), backDay}, {{1, 20, -m.cost, -m.vat}});
         s.type = 2;
         s.earlier = earlier;
         invoice(p, s);
@@ -654,7 +654,7 @@ private:
         book.cost += add[0].cost, book.vat += add[0].vat;
         goodsDocument(p, 9, n.book, QString(), day, book, 0);
         const QString earlier = invoice(p, invoiceFor(p, {n.invoice, QString(), day}, orig));
-        InvoiceSpec s = invoiceFor(p, {QString(), QString(), day}, add);
+        InvoicePlan s = invoiceFor(p, {QString(), QString(), day}, add);
         s.docs.clear();
         s.type = 2;
         s.earlier = earlier;
@@ -708,7 +708,7 @@ private:
             QList<RateLine> lines = {{1, 20, cost, vat}};
             if (rnd_.percent(15))
                 lines[0].vat += rnd_.between(1, 500);
-            InvoiceSpec s = invoiceFor(p, {n.invoice, QString(), day}, lines);
+            InvoicePlan s = invoiceFor(p, {n.invoice, QString(), day}, lines);
             s.service = true;
             invoice(p, s);
         }
@@ -737,7 +737,7 @@ private:
         goodsDocument(p, 9, n.book, QString(), day, total(fixed), 0);
         const DocRef doc{n.invoice, QString(), day};
         const QString earlier = invoice(p, invoiceFor(p, doc, first));
-        InvoiceSpec s = invoiceFor(p, doc, fixed);
+        InvoicePlan s = invoiceFor(p, doc, fixed);
         s.type = 3;
         s.earlier = earlier;
         s.transaction = later(s.transaction, 5);
@@ -752,7 +752,7 @@ private:
         const QDate day = someDate();
         const QList<RateLine> lines = rateLines(amount());
         goodsDocument(p, 9, n.book, QString(), day, total(lines), 0);
-        InvoiceSpec s = invoiceFor(p, {n.invoice, QString(), day}, lines);
+        InvoicePlan s = invoiceFor(p, {n.invoice, QString(), day}, lines);
         if (rnd_.percent(70))
             s.status = 5;
         else
@@ -767,7 +767,7 @@ private:
         const QString number = QString::number(nextNumber(p));
         const QDate day = someDate();
         const QList<RateLine> lines = rateLines(amount());
-        InvoiceSpec s = invoiceFor(p, {number, QString(), day}, lines);
+        InvoicePlan s = invoiceFor(p, {number, QString(), day}, lines);
         s.reconciled = true;
         if (annulled)
             s.status = rnd_.percent(50) ? 6 : 7;

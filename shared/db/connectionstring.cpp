@@ -108,31 +108,31 @@ QString maskPassword(const QString& text) {
     return masked;
 }
 
-ConnectionSpec translateConnectionString(const QString& text, const QString& baseDir,
-                                         const QString& odbcDriver) {
+ConnectionTarget translateConnectionString(const QString& text, const QString& baseDir,
+                                           const QString& odbcDriver) {
     if (text.trimmed().isEmpty())
         throw DbError(QStringLiteral("Строка подключения к базе данных пуста"));
     const QMap<QString, QString> keys = parseConnectionString(text);
     const QString provider = keys.value(QStringLiteral("provider"));
-    ConnectionSpec spec;
+    ConnectionTarget target;
 
     if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
-        spec.engine = Engine::Sqlite;
+        target.engine = Engine::Sqlite;
         const QString file = keys.value(QStringLiteral("data source"));
         if (file.isEmpty())
             throw DbError(
                 QStringLiteral("В строке подключения SQLite не указан файл базы (Data Source)"));
-        spec.sqliteFile = absoluteFile(file, baseDir);
+        target.sqliteFile = absoluteFile(file, baseDir);
         for (const QString& schema : {QStringLiteral("MainDataBase"), QStringLiteral("buh")}) {
             const QString attached = keys.value(schema.toLower());
             if (!attached.isEmpty())
-                spec.sqliteAttached.insert(schema, absoluteFile(attached, baseDir));
+                target.sqliteAttached.insert(schema, absoluteFile(attached, baseDir));
         }
         // The database that is not attached is the one named without prefix.
-        spec.defaultDatabase = spec.sqliteAttached.contains(QStringLiteral("buh"))
-                                   ? QStringLiteral("MainDataBase")
-                                   : QStringLiteral("buh");
-        return spec;
+        target.defaultDatabase = target.sqliteAttached.contains(QStringLiteral("buh"))
+                                     ? QStringLiteral("MainDataBase")
+                                     : QStringLiteral("buh");
+        return target;
     }
 
     if (!isSqlServerProvider(provider)) {
@@ -141,7 +141,7 @@ ConnectionSpec translateConnectionString(const QString& text, const QString& bas
         throw DbError(QStringLiteral("Неизвестный провайдер базы данных: %1").arg(provider));
     }
 
-    spec.engine = Engine::SqlServer;
+    target.engine = Engine::SqlServer;
     const QString driver = odbcDriver.isEmpty() ? defaultOdbcDriver() : odbcDriver;
     QStringList parts;
     parts << QStringLiteral("DRIVER={%1}").arg(driver);
@@ -158,9 +158,9 @@ ConnectionSpec translateConnectionString(const QString& text, const QString& bas
     } else {
         parts << QStringLiteral("SERVER=%1").arg(odbcValue(server));
     }
-    spec.defaultDatabase = keys.value(QStringLiteral("initial catalog"));
-    if (!spec.defaultDatabase.isEmpty())
-        parts << QStringLiteral("DATABASE=%1").arg(odbcValue(spec.defaultDatabase));
+    target.defaultDatabase = keys.value(QStringLiteral("initial catalog"));
+    if (!target.defaultDatabase.isEmpty())
+        parts << QStringLiteral("DATABASE=%1").arg(odbcValue(target.defaultDatabase));
     const QString integrated = keys.value(QStringLiteral("integrated security"));
     if (!integrated.isEmpty() &&
         integrated.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 &&
@@ -178,8 +178,8 @@ ConnectionSpec translateConnectionString(const QString& text, const QString& bas
     const QString app = keys.value(QStringLiteral("application name"));
     if (!app.isEmpty())
         parts << QStringLiteral("APP=%1").arg(odbcValue(app));
-    spec.odbcConnectionString = parts.join(QLatin1Char(';')) + QLatin1Char(';');
-    return spec;
+    target.odbcConnectionString = parts.join(QLatin1Char(';')) + QLatin1Char(';');
+    return target;
 }
 
 } // namespace db

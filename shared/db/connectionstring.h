@@ -8,7 +8,7 @@ namespace db {
 enum class Engine { SqlServer, Sqlite };
 
 // What an ADO-style connection line of BuhConnect.ini / MDBConnect.ini asks for.
-struct ConnectionSpec {
+struct ConnectionTarget {
     Engine engine = Engine::Sqlite;
     // SQL Server: the ODBC connection string for QODBC.
     QString odbcConnectionString;
@@ -26,8 +26,8 @@ QMap<QString, QString> parseConnectionString(const QString& text);
 // Translates the connection line; throws DbError for an empty line or an unknown provider.
 // `baseDir` resolves relative SQLite file names. `odbcDriver` overrides the ODBC driver name
 // (otherwise the QUILLON_ODBC_DRIVER environment variable, else the platform's default).
-ConnectionSpec translateConnectionString(const QString& text, const QString& baseDir,
-                                         const QString& odbcDriver = QString());
+ConnectionTarget translateConnectionString(const QString& text, const QString& baseDir,
+                                           const QString& odbcDriver = QString());
 
 // The line with every password value replaced by "***", for messages.
 QString maskPassword(const QString& text);

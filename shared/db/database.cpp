@@ -35,16 +35,16 @@ void requireDatabaseFile(const QString& path) {
         throw DbError(QStringLiteral("Нет доступа к файлу базы данных %1").arg(path));
 }
 
-QSqlDatabase openSqlite(const ConnectionSpec& spec, const QString& name) {
-    requireDatabaseFile(spec.sqliteFile);
-    for (const QString& file : spec.sqliteAttached)
+QSqlDatabase openSqlite(const ConnectionTarget& target, const QString& name) {
+    requireDatabaseFile(target.sqliteFile);
+    for (const QString& file : target.sqliteAttached)
         requireDatabaseFile(file);
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    c.setDatabaseName(spec.sqliteFile);
+    c.setDatabaseName(target.sqliteFile);
     c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     if (!c.open())
         throw DbError(QStringLiteral("Не удалось открыть базу данных %1: %2")
-                          .arg(spec.sqliteFile, serverMessage(c.lastError())));
+                          .arg(target.sqliteFile, serverMessage(c.lastError())));
     auto fail = [&](const QString& what, const QSqlError& e) {
         const QString message = QStringLiteral("%1: %2").arg(what, serverMessage(e));
         c.close();
@@ -53,9 +53,9 @@ QSqlDatabase openSqlite(const ConnectionSpec& spec, const QString& name) {
     QSqlQuery q(c);
     // Reading the schema is what tells a database from any other file.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        fail(QStringLiteral("Файл %1 не является базой данных").arg(spec.sqliteFile),
+        fail(QStringLiteral("Файл %1 не является базой данных").arg(target.sqliteFile),
              q.lastError());
-    for (auto it = spec.sqliteAttached.cbegin(); it != spec.sqliteAttached.cend(); ++it) {
+    for (auto it = target.sqliteAttached.cbegin(); it != target.sqliteAttached.cend(); ++it) {
         QSqlQuery attach(c);
         attach.prepare(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(it.key()));
         attach.addBindValue(it.value());
@@ -69,7 +69,7 @@ QSqlDatabase openSqlite(const ConnectionSpec& spec, const QString& name) {
     q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     q.exec(QStringLiteral("PRAGMA cache_size = -262144"));
     SqliteSchemas schemas;
-    if (spec.sqliteAttached.contains(QStringLiteral("buh"))) {
+    if (target.sqliteAttached.contains(QStringLiteral("buh"))) {
         schemas.buh = QStringLiteral("buh");
         schemas.mainDataBase = QStringLiteral("main");
     }
@@ -86,11 +86,11 @@ QSqlDatabase openSqlite(const ConnectionSpec& spec, const QString& name) {
     return c;
 }
 
-QSqlDatabase openOdbc(const ConnectionSpec& spec, const QString& name) {
+QSqlDatabase openOdbc(const ConnectionTarget& target, const QString& name) {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
         throw DbError(QStringLiteral("Не установлен драйвер ODBC для Qt (QODBC)"));
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-    c.setDatabaseName(spec.odbcConnectionString);
+    c.setDatabaseName(target.odbcConnectionString);
     c.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30"));
     if (!c.open())
         throw DbError(QStringLiteral("Не удалось подключиться к серверу: %1")
@@ -102,11 +102,11 @@ QSqlDatabase openOdbc(const ConnectionSpec& spec, const QString& name) {
 
 QSqlDatabase openConnection(const QString& connectionLine, const QString& connectionName,
                             const QString& baseDir) {
-    const ConnectionSpec spec = translateConnectionString(connectionLine, baseDir);
+    const ConnectionTarget target = translateConnectionString(connectionLine, baseDir);
     closeConnection(connectionName);
     try {
-        return spec.engine == Engine::Sqlite ? openSqlite(spec, connectionName)
-                                             : openOdbc(spec, connectionName);
+        return target.engine == Engine::Sqlite ? openSqlite(target, connectionName)
+                                               : openOdbc(target, connectionName);
     } catch (...) {
         closeConnection(connectionName);
         throw;

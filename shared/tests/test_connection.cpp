@@ -38,29 +38,29 @@ private slots:
     void translatesSqlServerLines() {
         QFETCH(QString, line);
         QFETCH(QString, odbc);
-        const db::ConnectionSpec spec =
+        const db::ConnectionTarget target =
             db::translateConnectionString(line, QStringLiteral("/cfg"), QStringLiteral("FreeTDS"));
-        QCOMPARE(spec.engine, db::Engine::SqlServer);
-        QCOMPARE(spec.odbcConnectionString, odbc);
+        QCOMPARE(target.engine, db::Engine::SqlServer);
+        QCOMPARE(target.odbcConnectionString, odbc);
     }
 
     void configuredDriverIsUsed() {
-        const auto spec = db::translateConnectionString(
+        const auto target = db::translateConnectionString(
             QStringLiteral("Provider=SQLOLEDB.1;Data Source=s;Initial Catalog=buh"), QString(),
             QStringLiteral("ODBC Driver 18 for SQL Server"));
-        QVERIFY(spec.odbcConnectionString.startsWith(
+        QVERIFY(target.odbcConnectionString.startsWith(
             QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};")));
     }
 
     void translatesSqliteLines() {
-        const auto spec = db::translateConnectionString(
+        const auto target = db::translateConnectionString(
             QStringLiteral("Provider=SQLite;Data Source=buh.sqlite;MainDataBase=/abs/main.sqlite"),
             QStringLiteral("/cfg/dir"));
-        QCOMPARE(spec.engine, db::Engine::Sqlite);
-        QCOMPARE(spec.sqliteFile, QStringLiteral("/cfg/dir/buh.sqlite"));
-        QCOMPARE(spec.sqliteAttached.value(QStringLiteral("MainDataBase")),
+        QCOMPARE(target.engine, db::Engine::Sqlite);
+        QCOMPARE(target.sqliteFile, QStringLiteral("/cfg/dir/buh.sqlite"));
+        QCOMPARE(target.sqliteAttached.value(QStringLiteral("MainDataBase")),
                  QStringLiteral("/abs/main.sqlite"));
-        QCOMPARE(spec.defaultDatabase, QStringLiteral("buh"));
+        QCOMPARE(target.defaultDatabase, QStringLiteral("buh"));
     }
 
     void refusesBadLines_data() {
