@@ -67,7 +67,10 @@ QSqlDatabase openSqlite(const ConnectionTarget& target, const QString& name) {
     }
     q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // A month of a large company fits in the page caches of both files (256 MB each at most).
     q.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    for (auto it = target.sqliteAttached.cbegin(); it != target.sqliteAttached.cend(); ++it)
+        q.exec(QStringLiteral("PRAGMA \"%1\".cache_size = -262144").arg(it.key()));
     SqliteSchemas schemas;
     if (target.sqliteAttached.contains(QStringLiteral("buh"))) {
         schemas.buh = QStringLiteral("buh");
