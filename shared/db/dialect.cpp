@@ -56,42 +56,6 @@ struct Rule {
     QString replacement;
 };
 
-// CAST(x AS datetime) would give SQLite's numeric affinity and turn "2026-12-01" into 2026;
-// dates are ISO text here already, so the cast keeps the value as it is.
-QString dropDateCasts(const QString& code) {
-    static const RO castStart(QStringLiteral("\\bCAST\\s*\\("), CI);
-    static const RO dateType(QStringLiteral("\\s+AS\\s+(?:small)?date(?:time2?)?\\s*$"), CI);
-    QString s = code;
-    qsizetype from = 0;
-    for (;;) {
-        const auto m = castStart.match(s, from);
-        if (!m.hasMatch())
-            break;
-        const qsizetype open = m.capturedEnd() - 1;
-        int depth = 0;
-        qsizetype close = -1;
-        for (qsizetype i = open; i < s.size(); ++i) {
-            if (s[i] == QLatin1Char('('))
-                ++depth;
-            else if (s[i] == QLatin1Char(')') && --depth == 0) {
-                close = i;
-                break;
-            }
-        }
-        if (close < 0)
-            break;
-        const QString inner = s.mid(open + 1, close - open - 1);
-        const auto type = dateType.match(inner);
-        if (type.hasMatch()) {
-            const QString value = inner.left(type.capturedStart());
-            s.replace(m.capturedStart(), close + 1 - m.capturedStart(),
-                      QLatin1Char('(') + value + QLatin1Char(')'));
-        }
-        from = m.capturedStart() + 1;
-    }
-    return s;
-}
-
 } // namespace
 
 QString toSqlite(const QString& tsql, const SqliteSchemas& schemas) {
@@ -150,8 +114,7 @@ QString toSqlite(const QString& tsql, const SqliteSchemas& schemas) {
     for (const Rule& rule : rules)
         s.replace(rule.pattern, rule.replacement);
 
-    s = dropDateCasts(s);
-    s = rewriteNumericCasts(s);
+    s = rewriteCasts(s);
 
     // A statement left with nothing to do is skipped by the caller.
     static const RO onlyBlank(QStringLiteral("^[\\s;]*$"));

@@ -15,7 +15,8 @@ struct SqliteSchemas {
 //   int identity(1,1) -> INTEGER PRIMARY KEY AUTOINCREMENT;
 //   MainDataBase..t, MainDataBase.dbo.t, buh.dbo.t, TempDB..t -> schema-qualified names;
 //   CAST(x AS datetime) -> (x);  CAST(x AS int|decimal(p,s)) -> t_cast_int / t_cast_decimal
-//   (T-SQL's conversion, tsqlcast.h);  dbo.f( -> f(;  IsNull( -> ifnull(;  N'..' -> '..';  DATEADD(day,
+//   (T-SQL's conversion, tsqlcast.h);  dbo.f( -> f(;  IsNull( -> ifnull(;  N'..' -> '..';
+//   DATEADD(day,
 //   -> DATEADD('day',; SET NOCOUNT / SET DATEFORMAT -> nothing (an empty result means: skip the
 //   statement).
 // String literals, comments and bracketed names are left alone.

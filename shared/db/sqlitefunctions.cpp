@@ -71,6 +71,8 @@ bool convertsToFloat(const QString& s) {
     return re.match(s).hasMatch();
 }
 
+} // namespace
+
 QString trimBlanks(const QString& text) {
     int from = 0, to = text.size();
     while (from < to && isBlank(text[from]))
@@ -79,8 +81,6 @@ QString trimBlanks(const QString& text) {
         --to;
     return text.mid(from, to - from);
 }
-
-} // namespace
 
 bool isNumeric(const QString& text) {
     const QString s = trimBlanks(text);

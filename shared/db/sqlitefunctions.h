@@ -25,6 +25,8 @@ bool isNumeric(const QString& text);
 bool like(const QString& value, const QString& pattern, QChar escape = QChar());
 int compareCi(const QString& a, const QString& b);
 int len(const QString& text); // trailing blanks do not count
+// The text without the blanks (spaces, tabs, line breaks) around it, as conversions skip them.
+QString trimBlanks(const QString& text);
 } // namespace tsql
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "tsqlcast.h"
 
 #include "dberror.h"
+#include "sqlitefunctions.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -12,20 +13,6 @@ namespace db {
 namespace tsql {
 
 namespace {
-
-bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-           c == QLatin1Char('\r') || c == QLatin1Char('\v') || c == QLatin1Char('\f');
-}
-
-QString trimmed(const QString& text) {
-    int from = 0, to = int(text.size());
-    while (from < to && isBlank(text[from]))
-        ++from;
-    while (to > from && isBlank(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
 
 bool integerRange(const QString& type, qint64& lo, qint64& hi) {
     const QString t = type.toLower();
@@ -60,7 +47,7 @@ QVariant castTextToInteger(const QString& text, const QString& type, QString* er
         *error = QStringLiteral("Type %1 is not a defined system type.").arg(type);
         return QVariant();
     }
-    const QString s = trimmed(text);
+    const QString s = trimBlanks(text);
     const QString name = serverTypeName(type);
     int i = 0;
     bool negative = false;
@@ -96,7 +83,7 @@ QVariant castTextToInteger(const QString& text, const QString& type, QString* er
 
 QVariant castTextToDecimal(const QString& text, int precision, int scale, QString* error) {
     // Sign, digits, at most one point; at least one digit.
-    const QString s = trimmed(text);
+    const QString s = trimBlanks(text);
     int i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
@@ -154,7 +141,7 @@ QVariant castTextToDecimal(const QString& text, int precision, int scale, QStrin
 
 } // namespace tsql
 
-QString rewriteNumericCasts(const QString& code) {
+QString rewriteCasts(const QString& code) {
     static const QRegularExpression castStart(QStringLiteral("\\bCAST\\s*\\("),
                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression integerType(
@@ -164,6 +151,11 @@ QString rewriteNumericCasts(const QString& code) {
         QStringLiteral(
             "\\s+AS\\s+(?:decimal|numeric)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?"
             "\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    // CAST(x AS datetime) would give SQLite's numeric affinity and turn "2026-12-01" into
+    // 2026; dates are ISO text here already, so such a cast keeps the value as it is.
+    static const QRegularExpression dateType(
+        QStringLiteral("\\s+AS\\s+(?:small)?date(?:time2?)?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     QString s = code;
     qsizetype from = 0;
@@ -186,7 +178,9 @@ QString rewriteNumericCasts(const QString& code) {
             break;
         const QString inner = s.mid(open + 1, close - open - 1);
         QString call;
-        if (const auto t = integerType.match(inner); t.hasMatch()) {
+        if (const auto t = dateType.match(inner); t.hasMatch()) {
+            call = QLatin1Char('(') + inner.left(t.capturedStart()) + QLatin1Char(')');
+        } else if (const auto t = integerType.match(inner); t.hasMatch()) {
             call = QStringLiteral("t_cast_int(%1, '%2')")
                        .arg(inner.left(t.capturedStart()), t.captured(1).toLower());
         } else if (const auto d = decimalType.match(inner); d.hasMatch()) {
