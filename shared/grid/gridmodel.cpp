@@ -34,17 +34,12 @@ const QVariant& nullValue() {
 }
 
 FieldType typeOfSqlField(const QSqlField& field) {
-    switch (field.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    const int id = field.metaType().id();
+    if (spreadsheet::isIntegerType(id))
         return FieldType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (spreadsheet::isFloatType(id))
         return FieldType::Number;
+    switch (id) {
     case QMetaType::QDate:
         return FieldType::Date;
     case QMetaType::QDateTime:
@@ -111,12 +106,7 @@ void GridModel::setRows(const QList<QVariantList>& rows) {
                 c.values[size_t(r)] = values::convert(row.at(int(f)), c.type);
         }
     }
-    resolveAutoTypes();
-    m_filter = {};
-    m_passes.clear();
-    m_sortKeys.clear();
-    rebuildShown();
-    endResetModel();
+    finishLoad();
 }
 
 void GridModel::loadFromQuery(QSqlQuery& query, const QHash<QString, FieldType>& typeHints) {
@@ -144,6 +134,11 @@ void GridModel::loadFromQuery(QSqlQuery& query, const QHash<QString, FieldType>&
             ++m_rowCount;
         }
     }
+    finishLoad();
+}
+
+void GridModel::finishLoad() {
+    // A new set of rows starts unfiltered and unsorted.
     resolveAutoTypes();
     m_filter = {};
     m_passes.clear();

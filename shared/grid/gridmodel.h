@@ -139,6 +139,8 @@ private:
     struct Column;
     void rebuildShown();
     void resolveAutoTypes();
+    // Ends a reset begun by a load: types settled, no filter, no sort.
+    void finishLoad();
     const std::vector<int>& ranks(int field) const;
     static void rankTexts(const Column& column, const std::vector<char>& nulls);
     void invalidateField(int field);
