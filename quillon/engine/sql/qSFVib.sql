@@ -106,31 +106,34 @@ INSERT INTO #tbSver1 (idDoc, IdPredpr, NumDoc, DateDoc, UNN, NamePredpr, IdPlat,
 SELECT t.IdDoc, t.IdPredprPar,
        IsNull(NULLIF(dbo.f_CheckNumber(t.NumDocTov), ''), t.NumDocTov),
        t.DateDoc, spp.UNN, spp.NamePredpr, sp.IdPlat,
-       ROUND(SUM(CASE WHEN pr.Goods = 1 THEN s.Summ END)
-             * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
-       ROUND(SUM(CASE WHEN pr.Vat = 1 THEN s.Summ END)
-             * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
-       ROUND(SUM(CASE WHEN pr.Goods = 1 THEN s.Summ ELSE 0 END
-                 + CASE WHEN pr.Vat = 1 THEN s.Summ ELSE 0 END)
-             * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
-       CASE WHEN :KS <> 0 THEN MIN(CASE WHEN pr.Vat = 1 THEN pr.IdSchetNDS END) END,
+       ROUND(a.Goods * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
+       ROUND(a.Vat * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
+       ROUND(a.Total * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
+       CASE WHEN :KS <> 0 THEN a.IdSchetNDS END,
        1, t.IdTipDoc,
        ROUND(CASE WHEN IsNull(t.Tara1, 0) <> 0 THEN t.Tara1 ELSE IsNull(t.TaraR1, 0) END, 2),
        t.NumDocTov, ob.NamePredprShort, t.Seria
-FROM tbTovOt t
+FROM (SELECT s.IdDoc,
+             SUM(CASE WHEN pr.Goods = 1 THEN s.Summ END) AS Goods,
+             SUM(CASE WHEN pr.Vat = 1 THEN s.Summ END) AS Vat,
+             SUM(CASE WHEN pr.Goods = 1 THEN s.Summ ELSE 0 END
+                 + CASE WHEN pr.Vat = 1 THEN s.Summ ELSE 0 END) AS Total,
+             MIN(CASE WHEN pr.Vat = 1 THEN pr.IdSchetNDS END) AS IdSchetNDS
+      FROM tbTovOt d
+      JOIN tbSumTovOt s ON s.IdDoc = d.IdDoc
+      JOIN #tbSverPair pr ON pr.IdDt = s.IdSchetSubschetDt AND pr.IdKt = s.IdSchetSubschetKt
+      WHERE d.DateDoc BETWEEN :FirstDate AND :SecDate
+        AND IsNull(d.sv, 0) = 0
+      GROUP BY s.IdDoc
+      HAVING MAX(pr.Goods) = 1) a
+JOIN tbTovOt t ON t.IdDoc = a.IdDoc
 JOIN tbTovOtSh sh ON sh.IdTovOt = t.IdTovOt
 JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = t.IdPredprPar
 JOIN MainDataBase..tbPredpr spp ON spp.IdPredpr = IsNull(sp.IdPlat, t.IdPredprPar)
 JOIN MainDataBase..tbPredpr ob ON ob.IdPredpr = sh.IdPredprOb
-JOIN tbSumTovOt s ON s.IdDoc = t.IdDoc
-JOIN #tbSverPair pr ON pr.IdDt = s.IdSchetSubschetDt AND pr.IdKt = s.IdSchetSubschetKt
-WHERE t.DateDoc BETWEEN :FirstDate AND :SecDate
-  AND IsNull(t.sv, 0) = 0
-  AND ((:IdPlat IS NOT NULL AND sp.IdPlat = :IdPlat)
+WHERE ((:IdPlat IS NOT NULL AND sp.IdPlat = :IdPlat)
        OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat))
-GROUP BY t.IdDoc, t.IdPredprPar, t.NumDocTov, t.DateDoc, spp.UNN, spp.NamePredpr, sp.IdPlat,
-         t.IdTipDoc, t.Tara1, t.TaraR1, ob.NamePredprShort, t.Seria
-HAVING MAX(pr.Goods) = 1;
+ORDER BY t.IdDoc;
 
 -- The tare is taken out of the amount of a goods document when the user asks for it.
 UPDATE #tbSver1
