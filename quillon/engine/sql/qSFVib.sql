@@ -420,7 +420,7 @@ JOIN MainDataBase..roster r
 WHERE :KS <> 0
 GROUP BY s2.Id1;
 
-CREATE INDEX IX_tbSverRate ON #tbSverRate (Id1);
+CREATE INDEX IX_tbSverRate ON #tbSverRate (Id1, SumNDS10, SumNDS20, SumNDS25, SumNDSrst);
 
 UPDATE #tbSver2
 SET SumNDS10 = (SELECT r.SumNDS10 FROM #tbSverRate r WHERE r.Id1 = #tbSver2.Id1),
@@ -625,16 +625,14 @@ WHERE Pr IS NULL AND VidDoc = 1 AND IsNull(RasBezNDS, 0) = 0 AND IsNull(RasNDS, 
 GROUP BY IdPlat, NumDoc, DateDoc, SumBezNDS, SumNDS
 HAVING COUNT(*) > 1;
 
-CREATE INDEX IX_tbSver6 ON #tbSver6 (IdPlat, NumDoc);
-
 UPDATE #tbSver3
 SET IdPlat = NULL, NamePredpr = NULL, UNN = NULL, NumDoc = NULL, DateDoc = NULL,
     SumBezNDS = NULL, SumNDS = NULL, SumSNDS = NULL, Tara = NULL, IdDoc = NULL, VidDoc = NULL,
     Pr = 0
-WHERE EXISTS (SELECT 1 FROM #tbSver6 d
-              WHERE d.IdPlat = #tbSver3.IdPlat AND d.NumDoc = #tbSver3.NumDoc
-                AND d.DateDoc = #tbSver3.DateDoc AND d.SumBezNDS = #tbSver3.SumBezNDS
-                AND d.SumNDS = #tbSver3.SumNDS AND #tbSver3.Number < d.Number);
+WHERE Id1 IN (SELECT t.Id1 FROM #tbSver6 d
+              JOIN #tbSver3 t
+                ON t.IdPlat = d.IdPlat AND t.NumDoc = d.NumDoc AND t.DateDoc = d.DateDoc
+               AND t.SumBezNDS = d.SumBezNDS AND t.SumNDS = d.SumNDS AND t.Number < d.Number);
 
 DROP TABLE IF EXISTS #tbSver6;
 
@@ -675,7 +673,8 @@ UPDATE #tbSver3 SET Ch = 1
 WHERE NSF IS NOT NULL AND RasBezNDS IS NULL AND RasNDS IS NULL;
 
 -- An invoice row without a bookkeeping number takes the number as booked from a document
--- of its partner with the same number (the lookup is gathered first, as the rows change).
+-- of its partner with the same number (the lookup is gathered first, as the rows change, and
+-- only for the numbers such rows name).
 DROP TABLE IF EXISTS #tbSverNum;
 
 CREATE TABLE #tbSverNum (
@@ -685,10 +684,13 @@ CREATE TABLE #tbSverNum (
 );
 
 INSERT INTO #tbSverNum (IdPlat, NumDoc, NumDoc1)
-SELECT IdPlat, NumDoc, MIN(NumDoc1)
-FROM #tbSver3
-WHERE :KS <> 0 AND IdPlat IS NOT NULL AND NumDoc IS NOT NULL AND NumDoc1 IS NOT NULL
-GROUP BY IdPlat, NumDoc;
+SELECT b.IdPlat, b.NumDoc, MIN(b.NumDoc1)
+FROM #tbSver3 b
+WHERE :KS <> 0 AND b.NumDoc1 IS NOT NULL
+  AND b.Id1 IN (SELECT d.Id1 FROM #tbSver3 f
+                JOIN #tbSver3 d ON d.IdPlat = f.IdPlatsf AND d.NumDoc = f.NumDocsf
+                WHERE f.NSF IS NOT NULL AND f.NumDoc1 IS NULL)
+GROUP BY b.IdPlat, b.NumDoc;
 
 CREATE INDEX IX_tbSverNum ON #tbSverNum (IdPlat, NumDoc);
 
