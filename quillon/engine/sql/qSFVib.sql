@@ -431,7 +431,7 @@ WHERE :KS <> 0;
 
 DROP TABLE IF EXISTS #tbSverRate;
 
-CREATE INDEX IX_tbSver1_Key ON #tbSver1 (IdPlat, NumDoc, DateDoc);
+CREATE INDEX IX_tbSver2_Key ON #tbSver2 (IdPlat, NumDoc, DateDoc);
 
 -- Matching: an invoice and a bookkeeping document pair up when partner, number, date and
 -- direction agree; amounts play no part. Unmatched rows of either side stay on their own,
@@ -449,10 +449,10 @@ SELECT s2.NSF, s2.IdPlat, s2.NamePredpr, s2.UNN, s2.NumDoc, s2.DateDoc, s2.SumBe
        s1.Seria, IsNull(s2.IdTipDoc, s1.IdTipDoc),
        CASE WHEN s1.UNN IS NULL AND s1.NumDoc IS NULL AND s1.DateDoc IS NULL THEN 0
             WHEN s2.UNN IS NULL AND s2.NumDoc IS NULL AND s2.DateDoc IS NULL THEN 1 END
-FROM #tbSver2 s2
-FULL OUTER JOIN #tbSver1 s1
-  ON s1.IdPlat = s2.IdPlat AND s1.NumDoc = s2.NumDoc AND s1.DateDoc = s2.DateDoc
- AND IsNull(s1.IdTipDoc, 0) = IsNull(s2.IdTipDoc, 0)
+FROM #tbSver1 s1
+FULL OUTER JOIN #tbSver2 s2
+  ON s2.IdPlat = s1.IdPlat AND s2.NumDoc = s1.NumDoc AND s2.DateDoc = s1.DateDoc
+ AND IsNull(s2.IdTipDoc, 0) = IsNull(s1.IdTipDoc, 0)
 ORDER BY IsNull(s2.UNN, s1.UNN) COLLATE SQL_Latin1_General_CP1251_CI_AS,
          IsNull(s2.NumDoc, s1.NumDoc) COLLATE SQL_Latin1_General_CP1251_CI_AS,
          s2.Id1, s1.Id1;
@@ -464,8 +464,6 @@ DELETE FROM #tbSver3
 WHERE :PrVib = 1
   AND IdPlat IS NOT NULL
   AND NOT EXISTS (SELECT 1 FROM #tbSver2 s2 WHERE s2.IdPlat = #tbSver3.IdPlat);
-
-CREATE INDEX IX_tbSver2_Key ON #tbSver2 (IdPlat, NumDoc);
 
 -- "документы с ЭСЧФ": only documents whose number an invoice of the partner names, and the
 -- invoices naming a number that some document carries, whatever the dates.
