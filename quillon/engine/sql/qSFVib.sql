@@ -53,14 +53,26 @@ WHERE NSF IN (SELECT NSF FROM #tbAnnul);
 UPDATE tbSpravka SET sv = 0
 WHERE NSF IN (SELECT NSF FROM #tbAnnul);
 
+-- The closed months of the books, once each.
+DROP TABLE IF EXISTS #tbSverClosed;
+
+CREATE TABLE #tbSverClosed (Y int, M int);
+
+INSERT INTO #tbSverClosed (Y, M)
+SELECT DISTINCT Year(Zakritie_Date), Month(Zakritie_Date)
+FROM MainDataBase..tbZakrPeriod;
+
+CREATE INDEX IX_tbSverClosed ON #tbSverClosed (Y, M);
+
 -- VAT postings formed for an annulled invoice are removed, in months still open.
 DELETE FROM tbSpravka
 WHERE :KS > 0
   AND NSF IS NOT NULL
   AND SUBSTRING(NSF, 3, 25) IN (SELECT NSF FROM #tbAnnul)
-  AND NOT EXISTS (SELECT 1 FROM MainDataBase..tbZakrPeriod z
-                  WHERE Month(z.Zakritie_Date) = Month(tbSpravka.Mes)
-                    AND Year(z.Zakritie_Date) = Year(tbSpravka.Mes));
+  AND NOT EXISTS (SELECT 1 FROM #tbSverClosed z
+                  WHERE z.Y = Year(tbSpravka.Mes) AND z.M = Month(tbSpravka.Mes));
+
+DROP TABLE IF EXISTS #tbSverClosed;
 
 -- The annulled invoices themselves lose their reconciled mark.
 UPDATE MainDataBase..invoices SET sv = 0
