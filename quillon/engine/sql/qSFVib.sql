@@ -366,19 +366,20 @@ WHERE CHARINDEX(' ', NumDoc) > 0;
 DROP TABLE IF EXISTS #tbSverSup;
 
 CREATE TABLE #tbSverSup (
+    Id1           int,
     NSF           varchar(30) COLLATE SQL_Latin1_General_CP1251_CI_AS,
     IdSender      int,
     CompilingYear varchar(4),
     Number        bigint
 );
 
-INSERT INTO #tbSverSup (NSF, IdSender, CompilingYear, Number)
-SELECT s2.NSF, s2.IdPredpr, SUBSTRING(s2.NSF, 11, 4), s2.Number
+INSERT INTO #tbSverSup (Id1, NSF, IdSender, CompilingYear, Number)
+SELECT s2.Id1, s2.NSF, s2.IdPredpr, SUBSTRING(s2.NSF, 11, 4), s2.Number
 FROM #tbSver2 s2
-WHERE s2.NSF IN (SELECT c.invoice FROM MainDataBase..invoices c
-                 WHERE c.DocumentType = 3
-                   AND c.DateTransaction BETWEEN :FirstDate AND :SecDate
-                   AND c.sv = 0 AND c.TotalCostVat <> 0);
+WHERE EXISTS (SELECT 1 FROM MainDataBase..invoices c
+              WHERE c.invoice = s2.NSF AND c.DocumentType = 3
+                AND c.DateTransaction BETWEEN :FirstDate AND :SecDate
+                AND c.sv = 0 AND c.TotalCostVat <> 0);
 
 CREATE INDEX IX_tbSverSup ON #tbSverSup (IdSender, Number);
 
@@ -390,7 +391,7 @@ WHERE EXISTS (SELECT 1 FROM #tbSverSup u
 
 -- ...and left out of the reconciliation.
 DELETE FROM #tbSver2
-WHERE NSF IN (SELECT NSF FROM #tbSverSup);
+WHERE Id1 IN (SELECT Id1 FROM #tbSverSup);
 
 DROP TABLE IF EXISTS #tbSverSup;
 
