@@ -44,6 +44,13 @@ QString usageText() {
 ParsedArguments parseArguments(const QStringList& arguments) {
     if (arguments.isEmpty())
         return failure(QStringLiteral("Не задана команда"));
+    if (arguments.size() == 1 &&
+        (arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h") ||
+         arguments.first() == QLatin1String("help"))) {
+        ParsedArguments p;
+        p.ok = p.help = true;
+        return p;
+    }
     if (arguments.first() != QLatin1String("reconcile"))
         return failure(QStringLiteral("Неизвестная команда: %1").arg(arguments.first()));
 

@@ -18,6 +18,7 @@ struct CliOptions {
 // The outcome of reading the arguments (without the program name).
 struct ParsedArguments {
     bool ok = false;
+    bool help = false; // the usage was asked for: print it, nothing else
     CliOptions options;
     QString error; // Russian, for standard error, when not ok
 };

@@ -81,5 +81,9 @@ int main(int argc, char* argv[]) {
         writeErr(quillon::cli::usageText());
         return kExitArguments;
     }
+    if (parsed.help) {
+        writeOut(quillon::cli::usageText().toUtf8());
+        return kExitOk;
+    }
     return reconcile(parsed.options);
 }

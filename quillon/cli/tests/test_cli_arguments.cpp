@@ -27,6 +27,25 @@ private slots:
                            "--filter=matches"}
             << "2025-03-05 2025-03-05 partner=- zero=0 notes=0 tare=1 select=1 filter=1 dir=";
     }
+    void help_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("help");
+        QTest::newRow("--help") << QStringList{"--help"} << true;
+        QTest::newRow("-h") << QStringList{"-h"} << true;
+        QTest::newRow("help") << QStringList{"help"} << true;
+        // Asking for help in the middle of a reconciliation is an unknown option, not a
+        // silent success.
+        QTest::newRow("with a command")
+            << QStringList{"reconcile", "--help", "--from", "01.03.2025", "--to", "31.03.2025"}
+            << false;
+    }
+    void help() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, help);
+        const auto p = parseArguments(arguments);
+        QCOMPARE(p.help, help);
+        QCOMPARE(p.ok, help);
+    }
     void accepted() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, expected);
