@@ -436,11 +436,10 @@ GROUP BY s2.Id1;
 CREATE INDEX IX_tbSverRate ON #tbSverRate (Id1, SumNDS10, SumNDS20, SumNDS25, SumNDSrst);
 
 UPDATE #tbSver2
-SET SumNDS10 = (SELECT r.SumNDS10 FROM #tbSverRate r WHERE r.Id1 = #tbSver2.Id1),
-    SumNDS20 = (SELECT r.SumNDS20 FROM #tbSverRate r WHERE r.Id1 = #tbSver2.Id1),
-    SumNDS25 = (SELECT r.SumNDS25 FROM #tbSverRate r WHERE r.Id1 = #tbSver2.Id1),
-    SumNDSrst = (SELECT r.SumNDSrst FROM #tbSverRate r WHERE r.Id1 = #tbSver2.Id1)
-WHERE :KS <> 0;
+SET SumNDS10 = r.SumNDS10, SumNDS20 = r.SumNDS20, SumNDS25 = r.SumNDS25,
+    SumNDSrst = r.SumNDSrst
+FROM #tbSverRate r
+WHERE r.Id1 = #tbSver2.Id1 AND :KS <> 0;
 
 DROP TABLE IF EXISTS #tbSverRate;
 
@@ -530,19 +529,12 @@ WHERE d.RasBezNDS IS NOT NULL OR d.RasNDS IS NOT NULL;
 CREATE INDEX IX_tbSverRas ON #tbSverRas (IdPlat, NumDoc, IdTipDoc);
 
 UPDATE #tbSver3
-SET RasBezNDS = (SELECT r.RasBezNDS FROM #tbSverRas r
-                 WHERE r.IdPlat = IsNull(#tbSver3.IdPlatsf, #tbSver3.IdPlat)
-                   AND r.NumDoc = IsNull(IsNull(#tbSver3.NumDocsf, #tbSver3.NumDoc), '')
-                   AND r.IdTipDoc = #tbSver3.IdTipDoc),
-    RasNDS = (SELECT r.RasNDS FROM #tbSverRas r
-              WHERE r.IdPlat = IsNull(#tbSver3.IdPlatsf, #tbSver3.IdPlat)
-                AND r.NumDoc = IsNull(IsNull(#tbSver3.NumDocsf, #tbSver3.NumDoc), '')
-                AND r.IdTipDoc = #tbSver3.IdTipDoc)
-WHERE IdTipDoc IS NOT NULL
-  AND EXISTS (SELECT 1 FROM #tbSverRas r
-              WHERE r.IdPlat = IsNull(#tbSver3.IdPlatsf, #tbSver3.IdPlat)
-                AND r.NumDoc = IsNull(IsNull(#tbSver3.NumDocsf, #tbSver3.NumDoc), '')
-                AND r.IdTipDoc = #tbSver3.IdTipDoc);
+SET RasBezNDS = r.RasBezNDS, RasNDS = r.RasNDS
+FROM #tbSverRas r
+WHERE #tbSver3.IdTipDoc IS NOT NULL
+  AND r.IdPlat = IsNull(#tbSver3.IdPlatsf, #tbSver3.IdPlat)
+  AND r.NumDoc = IsNull(IsNull(#tbSver3.NumDocsf, #tbSver3.NumDoc), '')
+  AND r.IdTipDoc = #tbSver3.IdTipDoc;
 
 DROP TABLE IF EXISTS #tbSverRas;
 
