@@ -89,7 +89,19 @@ private:
 void fnCheckNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    resultText(ctx, accounting::checkNumber(textOf(argv[0])));
+    // An ASCII number (the usual case) is cleaned byte by byte, without decoding it.
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    QVarLengthArray<char, 64> key;
+    for (int i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return resultText(ctx, accounting::checkNumber(textOf(argv[0])));
+        if (c == ' ' || (c >= '\t' && c <= '\r') || c == '.' || c == ',')
+            continue;
+        key.append(c);
+    }
+    sqlite3_result_text(ctx, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
 // The chart of accounts as the two formatting functions read it, kept per connection: a

@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QVarLengthArray>
 #include <QVariant>
+#include <algorithm>
 #include <sqlite3.h>
 
 #ifdef HAVE_ACCOUNTING_FUNCTIONS
@@ -87,6 +89,99 @@ bool isNumeric(const QString& text) {
     if (s.isEmpty())
         return false;
     return convertsToMoney(s) || convertsToFloat(s);
+}
+
+namespace {
+
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool isDigitByte(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isSignByte(char c) {
+    return c == '+' || c == '-';
+}
+
+// convertsToMoney for ASCII: the dollar is the only currency symbol among its characters.
+bool convertsToMoneyAscii(const char* s, int n) {
+    int i = 0;
+    bool sign = false, currency = false;
+    for (int k = 0; k < 2 && i < n; ++k) {
+        if (!sign && isSignByte(s[i])) {
+            sign = true;
+            ++i;
+        } else if (!currency && (s[i] == '$' || s[i] == '\\')) {
+            currency = true;
+            ++i;
+        }
+    }
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (isDigitByte(c))
+            continue;
+        if (c == ',' && !point)
+            continue;
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// convertsToFloat for ASCII, the same pattern read by hand.
+bool convertsToFloatAscii(const char* s, int n) {
+    int i = 0;
+    if (i < n && isSignByte(s[i]))
+        ++i;
+    int whole = 0;
+    while (i < n && isDigitByte(s[i]))
+        ++i, ++whole;
+    if (whole > 0) {
+        if (i < n && s[i] == '.')
+            ++i;
+        while (i < n && isDigitByte(s[i]))
+            ++i;
+    } else {
+        if (i >= n || s[i] != '.')
+            return false;
+        ++i;
+        int fraction = 0;
+        while (i < n && isDigitByte(s[i]))
+            ++i, ++fraction;
+        if (fraction == 0)
+            return false;
+    }
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && isSignByte(s[i]))
+            ++i;
+        int exponent = 0;
+        while (i < n && isDigitByte(s[i]))
+            ++i, ++exponent;
+        if (exponent == 0)
+            return false;
+    }
+    return i == n;
+}
+
+} // namespace
+
+bool isNumericAscii(const char* text, int size) {
+    int from = 0, to = size;
+    while (from < to && isBlankByte(text[from]))
+        ++from;
+    while (to > from && isBlankByte(text[to - 1]))
+        --to;
+    if (from == to)
+        return false;
+    return convertsToMoneyAscii(text + from, to - from) ||
+           convertsToFloatAscii(text + from, to - from);
 }
 
 int len(const QString& text) {
@@ -208,6 +303,26 @@ bool isNull(sqlite3_value* v) {
     return sqlite3_value_type(v) == SQLITE_NULL;
 }
 
+// An argument's text as UTF-8 bytes.
+struct Bytes {
+    const char* data;
+    int size;
+};
+
+Bytes bytesArg(sqlite3_value* v) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return {p ? p : "", sqlite3_value_bytes(v)};
+}
+
+// Most texts here are digits and Latin letters: for them a byte is a character, and the
+// functions work on the bytes instead of decoding into a QString for every row.
+bool isAscii(Bytes b) {
+    for (int i = 0; i < b.size; ++i)
+        if (static_cast<unsigned char>(b.data[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 void resultText(sqlite3_context* ctx, const QString& s) {
     const QByteArray utf8 = s.toUtf8();
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -251,6 +366,12 @@ void fnLeftRight(sqlite3_context* ctx, int, sqlite3_value** argv, bool right) {
         return resultError(ctx,
                            QStringLiteral("Invalid length parameter passed to the %1 function.")
                                .arg(right ? QStringLiteral("right") : QStringLiteral("left")));
+    const Bytes b = bytesArg(argv[0]);
+    if (isAscii(b)) {
+        const int take = int(std::min<qint64>(n, b.size));
+        return sqlite3_result_text(ctx, right ? b.data + b.size - take : b.data, take,
+                                   SQLITE_TRANSIENT);
+    }
     const QString s = textArg(argv[0]);
     resultText(ctx, right ? s.right(n) : s.left(n));
 }
@@ -265,6 +386,12 @@ void fnRight(sqlite3_context* c, int n, sqlite3_value** a) {
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
+    Bytes b = bytesArg(argv[0]);
+    if (isAscii(b)) {
+        while (b.size > 0 && b.data[b.size - 1] == ' ')
+            --b.size;
+        return sqlite3_result_int(ctx, b.size);
+    }
     sqlite3_result_int(ctx, tsql::len(textArg(argv[0])));
 }
 
@@ -274,6 +401,9 @@ void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return sqlite3_result_int(ctx, 1);
     if (type == SQLITE_NULL)
         return sqlite3_result_int(ctx, 0);
+    const Bytes b = bytesArg(argv[0]);
+    if (isAscii(b))
+        return sqlite3_result_int(ctx, tsql::isNumericAscii(b.data, b.size) ? 1 : 0);
     sqlite3_result_int(ctx, tsql::isNumeric(textArg(argv[0])) ? 1 : 0);
 }
 
@@ -294,11 +424,22 @@ void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    QString out;
-    for (int i = 0; i < argc; ++i)
-        if (!isNull(argv[i]))
-            out += textArg(argv[i]);
-    resultText(ctx, out);
+    // ASCII parts are joined as they are; any other part goes through the QString path.
+    QVarLengthArray<char, 256> bytes;
+    for (int i = 0; i < argc; ++i) {
+        if (isNull(argv[i]))
+            continue;
+        const Bytes b = bytesArg(argv[i]);
+        if (!isAscii(b)) {
+            QString out;
+            for (int k = 0; k < argc; ++k)
+                if (!isNull(argv[k]))
+                    out += textArg(argv[k]);
+            return resultText(ctx, out);
+        }
+        bytes.append(b.data, b.size);
+    }
+    sqlite3_result_text(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
 void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {

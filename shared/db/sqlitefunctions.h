@@ -22,6 +22,8 @@ void registerSqliteFunctions(const QSqlDatabase& connection);
 // The pure rules behind the registered functions, for reuse and tests.
 namespace tsql {
 bool isNumeric(const QString& text);
+// isNumeric of an ASCII text given as bytes (no decoding).
+bool isNumericAscii(const char* text, int size);
 bool like(const QString& value, const QString& pattern, QChar escape = QChar());
 int compareCi(const QString& a, const QString& b);
 int len(const QString& text); // trailing blanks do not count

@@ -210,7 +210,77 @@ QString textOf(sqlite3_value* v) {
     return QString::fromUtf8(p, sqlite3_value_bytes(v));
 }
 
+// The range of an integer type named in ASCII, without decoding the name; false for others.
+bool integerRangeAscii(sqlite3_value* name, qint64& lo, qint64& hi) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(name));
+    const int n = sqlite3_value_bytes(name);
+    if (!p || n > 8)
+        return false;
+    char t[9] = {};
+    for (int i = 0; i < n; ++i)
+        t[i] = char(p[i] >= 'A' && p[i] <= 'Z' ? p[i] + 32 : p[i]);
+    if (qstrcmp(t, "int") == 0 || qstrcmp(t, "integer") == 0) {
+        lo = -2147483648LL;
+        hi = 2147483647LL;
+    } else if (qstrcmp(t, "bigint") == 0) {
+        lo = std::numeric_limits<qint64>::min();
+        hi = std::numeric_limits<qint64>::max();
+    } else if (qstrcmp(t, "smallint") == 0) {
+        lo = -32768;
+        hi = 32767;
+    } else if (qstrcmp(t, "tinyint") == 0) {
+        lo = 0;
+        hi = 255;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// A value that converts without error, read from its bytes: an integer, or a text of an
+// optional sign and at most 18 digits between blanks. False for anything else, which the
+// general path converts or reports.
+bool castIntQuickly(sqlite3_value* v, qint64 lo, qint64 hi, qint64& out) {
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        out = sqlite3_value_int64(v);
+        return out >= lo && out <= hi;
+    }
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    int to = sqlite3_value_bytes(v);
+    int i = 0;
+    if (!p)
+        return false;
+    while (i < to && isBlankByte(p[i]))
+        ++i;
+    while (to > i && isBlankByte(p[to - 1]))
+        --to;
+    bool negative = false;
+    if (i < to && (p[i] == '+' || p[i] == '-')) {
+        negative = p[i] == '-';
+        ++i;
+    }
+    if (to - i > 18)
+        return false;
+    qint64 magnitude = 0;
+    for (; i < to; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        magnitude = magnitude * 10 + (p[i] - '0');
+    }
+    out = negative ? -magnitude : magnitude;
+    return out >= lo && out <= hi;
+}
+
 void fnCastInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    qint64 lo = 0, hi = 0, quick = 0;
+    if (integerRangeAscii(argv[1], lo, hi) && castIntQuickly(argv[0], lo, hi, quick))
+        return sqlite3_result_int64(ctx, quick);
     const QString type = textOf(argv[1]);
     switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL:

@@ -104,6 +104,12 @@ private slots:
                                          << "";
         QTest::newRow("empty") << ""
                                << "";
+        QTest::newRow("tab, line breaks and form feed") << "1\t2\r\n3\f4\v5"
+                                                        << "12345";
+        QTest::newRow("other control signs stay") << "1\x1f"
+                                                     "2"
+                                                  << "1\x1f"
+                                                     "2";
     }
     void checkNumber() {
         QFETCH(QString, number);

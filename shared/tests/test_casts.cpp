@@ -59,6 +59,13 @@ private slots:
         QTest::newRow("lone sign is 0") << "CAST('-' AS int)" << QVariant(0);
         QTest::newRow("ten digits to bigint") << "CAST('0000012345' AS bigint)" << QVariant(12345);
         QTest::newRow("real truncates") << "CAST(2.7 AS int)" << QVariant(2);
+        QTest::newRow("tabs and line breaks around")
+            << "CAST(char(9) || '7' || char(10) AS int)" << QVariant(7);
+        QTest::newRow("plus sign") << "CAST('+15' AS smallint)" << QVariant(15);
+        QTest::newRow("int limit") << "CAST('-2147483648' AS int)" << QVariant(-2147483648LL);
+        QTest::newRow("bigint limit")
+            << "CAST('9223372036854775807' AS bigint)" << QVariant(Q_INT64_C(9223372036854775807));
+        QTest::newRow("integer value") << "CAST(255 AS tinyint)" << QVariant(255);
         QTest::newRow("null stays null") << "CAST(NULL AS int)" << QVariant();
         QTest::newRow("leading zeros go")
             << "CAST(CAST('00123' AS decimal(38,0)) AS varchar(50))" << QVariant("123");
@@ -101,6 +108,18 @@ private slots:
         QTest::newRow("int overflow")
             << "CAST('2147483648' AS int)"
             << "The conversion of the varchar value '2147483648' overflowed an int column.";
+        QTest::newRow("tinyint below zero")
+            << "CAST('-1' AS tinyint)"
+            << "The conversion of the varchar value '-1' overflowed an tinyint column.";
+        QTest::newRow("integer value overflow") << "CAST(256 AS tinyint)"
+                                                << "Arithmetic overflow error converting "
+                                                   "expression to data type tinyint.";
+        QTest::newRow("inner blank to int")
+            << "CAST('1 2' AS int)"
+            << "Conversion failed when converting the varchar value '1 2' to data type int.";
+        QTest::newRow("bigint overflow") << "CAST('9223372036854775808' AS bigint)"
+                                         << "The conversion of the varchar value "
+                                            "'9223372036854775808' overflowed an bigint column.";
         QTest::newRow("exponent to decimal") << "CAST('1e5' AS decimal(38,0))"
                                              << "Error converting data type varchar to numeric.";
         QTest::newRow("currency to decimal") << "CAST('$12' AS decimal(38,0))"

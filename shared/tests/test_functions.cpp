@@ -51,6 +51,16 @@ private slots:
         QTest::newRow("point number") << "1.23" << 1;
         QTest::newRow("leading zeros") << "00123" << 1;
         QTest::newRow("two signs") << "+-1" << 0;
+        QTest::newRow("tab and line break around") << "\t12\n" << 1;
+        QTest::newRow("backslash as currency") << "\\5" << 1;
+        QTest::newRow("sign after currency") << "$-5" << 1;
+        QTest::newRow("comma after point") << "1.0,0" << 0;
+        QTest::newRow("exponent after point") << "1.e5" << 1;
+        QTest::newRow("point then exponent") << ".5e1" << 1;
+        QTest::newRow("exponent without mantissa") << "e5" << 0;
+        QTest::newRow("comma in exponent") << "1e1,0" << 0;
+        QTest::newRow("no-break space around") << QStringLiteral("\u00A012") << 0;
+        QTest::newRow("euro as currency") << QStringLiteral("\u20AC5") << 1;
     }
     void isNumeric() {
         QFETCH(QString, text);
@@ -69,6 +79,9 @@ private slots:
         QTest::newRow("right longer than text") << "Right('ab', 5)" << QVariant("ab");
         QTest::newRow("right of number") << "Right(12345, 2)" << QVariant("45");
         QTest::newRow("left cyrillic") << "Left('Товар', 3)" << QVariant("Тов");
+        QTest::newRow("right cyrillic") << "Right('Товар', 2)" << QVariant("ар");
+        QTest::newRow("left longer than text") << "Left('ab', 5)" << QVariant("ab");
+        QTest::newRow("left zero") << "CONCAT('[', Left('ab', 0), ']')" << QVariant("[]");
         QTest::newRow("left of null") << "IsNull(Left(NULL, 3), 'null')" << QVariant("null");
         QTest::newRow("len ignores trailing blanks") << "Len('ab  ')" << QVariant(2);
         QTest::newRow("len keeps leading blanks") << "Len('  ab')" << QVariant(4);
@@ -77,6 +90,12 @@ private slots:
         QTest::newRow("year with time") << "Year('2025-12-31 23:59:59')" << QVariant(2025);
         QTest::newRow("day") << "Day('2025-12-31')" << QVariant(31);
         QTest::newRow("concat with null") << "CONCAT('a', NULL, 1, 'б')" << QVariant("a1б");
+        QTest::newRow("concat numbers")
+            << "CONCAT(190000001, '-', 2026, '-', 1.5)" << QVariant("190000001-2026-1.5");
+        QTest::newRow("concat of nulls is empty")
+            << "CONCAT('[', CONCAT(NULL, NULL), ']')" << QVariant("[]");
+        QTest::newRow("len of blanks") << "Len('   ')" << QVariant(0);
+        QTest::newRow("len of number") << "Len(12345)" << QVariant(5);
         QTest::newRow("charindex") << "CHARINDEX('-', '190000001-2026-0000000012')" << QVariant(10);
         QTest::newRow("charindex case-insensitive") << "CHARINDEX('б', 'АБВ')" << QVariant(2);
         QTest::newRow("charindex missing") << "CHARINDEX('x', 'abc')" << QVariant(0);
