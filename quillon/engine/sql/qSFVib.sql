@@ -501,21 +501,32 @@ CREATE TABLE #tbSverRas (
     NumDoc    varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
     IdTipDoc  tinyint,
     RasBezNDS decimal(18,2),
-    RasNDS    decimal(18,2)
+    RasNDS    decimal(18,2),
+    FromId1   int,
+    ToId1     int,
+    MixBezNDS int,
+    MixNDS    int
 );
 
-INSERT INTO #tbSverRas (IdPlat, NumDoc, IdTipDoc, RasBezNDS, RasNDS)
-SELECT d.IdPlat, d.NumDoc, d.IdTipDoc, d.RasBezNDS, d.RasNDS
+-- Several of both on either amount are rare: such groups are only marked here, with the
+-- range of their rows, and their distinct values summed below.
+INSERT INTO #tbSverRas (IdPlat, NumDoc, IdTipDoc, RasBezNDS, RasNDS, FromId1, ToId1, MixBezNDS,
+                        MixNDS)
+SELECT d.IdPlat, d.NumDoc, d.IdTipDoc, d.RasBezNDS, d.RasNDS, d.FromId1, d.ToId1, d.MixBezNDS,
+       d.MixNDS
 FROM (SELECT g.IdPlat, g.NumDoc, g.IdTipDoc,
              NULLIF(ROUND(CASE WHEN MIN(g.B) = MAX(g.B) THEN SUM(g.I) - MIN(g.B)
-                               WHEN MIN(g.I) = MAX(g.I) THEN MIN(g.I) - SUM(g.B)
-                               ELSE SUM(DISTINCT g.I) - SUM(DISTINCT g.B) END, 2), 0)
+                               WHEN MIN(g.I) = MAX(g.I) THEN MIN(g.I) - SUM(g.B) END, 2), 0)
                  AS RasBezNDS,
              NULLIF(ROUND(CASE WHEN MIN(g.BV) = MAX(g.BV) THEN SUM(g.IV) - MIN(g.BV)
-                               WHEN MIN(g.IV) = MAX(g.IV) THEN MIN(g.IV) - SUM(g.BV)
-                               ELSE SUM(DISTINCT g.IV) - SUM(DISTINCT g.BV) END, 2), 0)
-                 AS RasNDS
-      FROM (SELECT IsNull(IdPlatsf, IdPlat) AS IdPlat,
+                               WHEN MIN(g.IV) = MAX(g.IV) THEN MIN(g.IV) - SUM(g.BV) END, 2), 0)
+                 AS RasNDS,
+             MIN(g.Id1) AS FromId1, MAX(g.Id1) AS ToId1,
+             CASE WHEN MIN(g.B) <> MAX(g.B) AND MIN(g.I) <> MAX(g.I) THEN 1 ELSE 0 END
+                 AS MixBezNDS,
+             CASE WHEN MIN(g.BV) <> MAX(g.BV) AND MIN(g.IV) <> MAX(g.IV) THEN 1 ELSE 0 END
+                 AS MixNDS
+      FROM (SELECT Id1, IsNull(IdPlatsf, IdPlat) AS IdPlat,
                    IsNull(IsNull(NumDocsf, NumDoc), '') COLLATE SQL_Latin1_General_CP1251_CI_AS
                        AS NumDoc,
                    IdTipDoc,
@@ -524,7 +535,29 @@ FROM (SELECT g.IdPlat, g.NumDoc, g.IdTipDoc,
             FROM #tbSver3
             WHERE IdTipDoc IS NOT NULL) g
       GROUP BY g.IdPlat, g.NumDoc, g.IdTipDoc) d
-WHERE d.RasBezNDS IS NOT NULL OR d.RasNDS IS NOT NULL;
+WHERE d.RasBezNDS IS NOT NULL OR d.RasNDS IS NOT NULL OR d.MixBezNDS = 1 OR d.MixNDS = 1;
+
+UPDATE #tbSverRas
+SET RasBezNDS = CASE WHEN MixBezNDS = 1 THEN NULLIF(ROUND(
+        (SELECT SUM(DISTINCT IsNull(t.SumBezNDSsf, 0)) - SUM(DISTINCT IsNull(t.SumBezNDS, 0))
+         FROM #tbSver3 t
+         WHERE t.Id1 BETWEEN #tbSverRas.FromId1 AND #tbSverRas.ToId1
+           AND t.IdTipDoc = #tbSverRas.IdTipDoc
+           AND IsNull(t.IdPlatsf, t.IdPlat) = #tbSverRas.IdPlat
+           AND IsNull(IsNull(t.NumDocsf, t.NumDoc), '') = #tbSverRas.NumDoc), 2), 0)
+                     ELSE RasBezNDS END,
+    RasNDS = CASE WHEN MixNDS = 1 THEN NULLIF(ROUND(
+        (SELECT SUM(DISTINCT IsNull(t.SumNDSsf, 0)) - SUM(DISTINCT IsNull(t.SumNDS, 0))
+         FROM #tbSver3 t
+         WHERE t.Id1 BETWEEN #tbSverRas.FromId1 AND #tbSverRas.ToId1
+           AND t.IdTipDoc = #tbSverRas.IdTipDoc
+           AND IsNull(t.IdPlatsf, t.IdPlat) = #tbSverRas.IdPlat
+           AND IsNull(IsNull(t.NumDocsf, t.NumDoc), '') = #tbSverRas.NumDoc), 2), 0)
+                  ELSE RasNDS END
+WHERE MixBezNDS = 1 OR MixNDS = 1;
+
+DELETE FROM #tbSverRas
+WHERE RasBezNDS IS NULL AND RasNDS IS NULL;
 
 CREATE INDEX IX_tbSverRas ON #tbSverRas (IdPlat, NumDoc, IdTipDoc);
 
