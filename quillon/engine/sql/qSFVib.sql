@@ -409,39 +409,25 @@ WHERE IsNumeric(NumDoc) = 1
 
 -- VAT of each invoice by rate: 10, 20, 25 per cent and the calculated rate, from the
 -- invoice's own lines (gathered once per row, then written to the row).
-DROP TABLE IF EXISTS #tbSverRate;
-
-CREATE TABLE #tbSverRate (
-    Id1       int,
-    SumNDS10  decimal(18,2),
-    SumNDS20  decimal(18,2),
-    SumNDS25  decimal(18,2),
-    SumNDSrst decimal(18,2)
-);
-
-INSERT INTO #tbSverRate (Id1, SumNDS10, SumNDS20, SumNDS25, SumNDSrst)
-SELECT s2.Id1,
-       ROUND(SUM(CASE WHEN r.IdRateType = 1 AND r.Rate = 10 THEN r.SummaVat END), 2),
-       ROUND(SUM(CASE WHEN r.IdRateType = 1 AND r.Rate = 20 THEN r.SummaVat END), 2),
-       ROUND(SUM(CASE WHEN r.IdRateType = 1 AND r.Rate = 25 THEN r.SummaVat END), 2),
-       ROUND(SUM(CASE WHEN r.IdRateType = 4 THEN r.SummaVat END), 2)
-FROM #tbSver2 s2
-JOIN MainDataBase..roster r
-  ON r.IdSender = s2.IdPredpr
- AND r.CompilingYear = CAST(SUBSTRING(s2.NSF, 11, 4) AS int)
- AND r.Number = s2.Number
-WHERE :KS <> 0
-GROUP BY s2.Id1;
-
-CREATE INDEX IX_tbSverRate ON #tbSverRate (Id1, SumNDS10, SumNDS20, SumNDS25, SumNDSrst);
-
 UPDATE #tbSver2
-SET SumNDS10 = r.SumNDS10, SumNDS20 = r.SumNDS20, SumNDS25 = r.SumNDS25,
-    SumNDSrst = r.SumNDSrst
-FROM #tbSverRate r
-WHERE r.Id1 = #tbSver2.Id1 AND :KS <> 0;
-
-DROP TABLE IF EXISTS #tbSverRate;
+SET SumNDS10 = v.SumNDS10, SumNDS20 = v.SumNDS20, SumNDS25 = v.SumNDS25,
+    SumNDSrst = v.SumNDSrst
+FROM (SELECT s2.Id1,
+             ROUND(SUM(CASE WHEN r.IdRateType = 1 AND r.Rate = 10 THEN r.SummaVat END), 2)
+                 AS SumNDS10,
+             ROUND(SUM(CASE WHEN r.IdRateType = 1 AND r.Rate = 20 THEN r.SummaVat END), 2)
+                 AS SumNDS20,
+             ROUND(SUM(CASE WHEN r.IdRateType = 1 AND r.Rate = 25 THEN r.SummaVat END), 2)
+                 AS SumNDS25,
+             ROUND(SUM(CASE WHEN r.IdRateType = 4 THEN r.SummaVat END), 2) AS SumNDSrst
+      FROM #tbSver2 s2
+      JOIN MainDataBase..roster r
+        ON r.IdSender = s2.IdPredpr
+       AND r.CompilingYear = CAST(SUBSTRING(s2.NSF, 11, 4) AS int)
+       AND r.Number = s2.Number
+      WHERE :KS <> 0
+      GROUP BY s2.Id1) v
+WHERE v.Id1 = #tbSver2.Id1;
 
 CREATE INDEX IX_tbSver2_Key ON #tbSver2 (IdPlat, NumDoc, DateDoc);
 
