@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 #include <QVariant>
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 #ifdef HAVE_ACCOUNTING_FUNCTIONS
@@ -547,9 +548,39 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, r);
 }
 
+// One character of UTF-8 text at p[i] (i < n): its code point and length in bytes, for the
+// well-formed characters of the Basic Multilingual Plane (one UTF-16 unit each, as QString
+// compares them); false for anything else, and for the byte order mark.
+bool decodeBmp(const unsigned char* p, int n, int i, char32_t& cp, int& size) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+        cp = c;
+        size = 1;
+        return true;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+        if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80)
+            return false;
+        cp = (char32_t(c & 0x1F) << 6) | (p[i + 1] & 0x3F);
+        size = 2;
+        return true;
+    }
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80)
+            return false;
+        cp = (char32_t(c & 0x0F) << 12) | (char32_t(p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
+        if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFEFF)
+            return false;
+        size = 3;
+        return true;
+    }
+    return false;
+}
+
 int collateCi(void*, int la, const void* a, int lb, const void* b) {
-    // Most keys are digits and Latin letters: compare those bytes directly and decode only
-    // when a non-ASCII character takes part.
+    // Keys are digits, Latin and Cyrillic letters: their characters are folded one by one
+    // from the bytes, without decoding the texts into QStrings; other characters (beyond the
+    // Basic Multilingual Plane, malformed) leave the rest to QString's comparison.
     const auto* pa = static_cast<const unsigned char*>(a);
     const auto* pb = static_cast<const unsigned char*>(b);
     while (la > 0 && pa[la - 1] == ' ')
@@ -559,24 +590,49 @@ int collateCi(void*, int la, const void* a, int lb, const void* b) {
     const int n = la < lb ? la : lb;
     // Equal bytes are equal characters: start at the character where the texts first differ.
     int from = 0;
+    for (quint64 x = 0, y = 0; from + 8 <= n; from += 8) {
+        std::memcpy(&x, pa + from, 8);
+        std::memcpy(&y, pb + from, 8);
+        if (x != y)
+            break;
+    }
     while (from < n && pa[from] == pb[from])
         ++from;
     while (from > 0 && from < n && (pa[from] & 0xC0) == 0x80)
         --from;
-    for (int i = from; i < n; ++i) {
-        unsigned char ca = pa[i], cb = pb[i];
-        if ((ca | cb) & 0x80)
+    int i = from, j = from;
+    int decoded = -1; // where the texts' first non-ASCII character starts (at the same byte)
+    while (i < la && j < lb) {
+        unsigned char ca = pa[i], cb = pb[j];
+        if (!((ca | cb) & 0x80)) {
+            if (ca >= 'A' && ca <= 'Z')
+                ca += 32;
+            if (cb >= 'A' && cb <= 'Z')
+                cb += 32;
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
+        if (decoded < 0)
+            decoded = i;
+        char32_t x = 0, y = 0;
+        int sx = 0, sy = 0;
+        if (!decodeBmp(pa, la, i, x, sx) || !decodeBmp(pb, lb, j, y, sy))
             return tsql::compareCi(
-                QString::fromUtf8(reinterpret_cast<const char*>(pa) + i, la - i),
-                QString::fromUtf8(reinterpret_cast<const char*>(pb) + i, lb - i));
-        if (ca >= 'A' && ca <= 'Z')
-            ca += 32;
-        if (cb >= 'A' && cb <= 'Z')
-            cb += 32;
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+                QString::fromUtf8(reinterpret_cast<const char*>(pa) + decoded, la - decoded),
+                QString::fromUtf8(reinterpret_cast<const char*>(pb) + decoded, lb - decoded));
+        x = QChar::toCaseFolded(x);
+        y = QChar::toCaseFolded(y);
+        if (x != y)
+            return x < y ? -1 : 1;
+        i += sx;
+        j += sy;
     }
-    return la == lb ? 0 : (la < lb ? -1 : 1);
+    if (i == la)
+        return j == lb ? 0 : -1;
+    return 1;
 }
 
 void add(sqlite3* h, const char* name, int argc, void (*fn)(sqlite3_context*, int, sqlite3_value**),

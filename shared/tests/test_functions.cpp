@@ -146,6 +146,30 @@ private slots:
                "AND 'Берк' < 'Беркут' COLLATE SQL_Latin1_General_CP1251_CI_AS "
                "THEN 1 ELSE 0 END"
             << QVariant(1);
+        QTest::newRow("collation after a long common prefix")
+            << "CASE WHEN 'ООО Торговый дом Альфа' < 'ооо торговый дом БЕТА' COLLATE "
+               "SQL_Latin1_General_CP1251_CI_AS "
+               "AND 'ООО Торговый дом Бета' = 'ооо торговый дом БЕТА  ' COLLATE "
+               "SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
+            << QVariant(1);
+        QTest::newRow("collation latin before cyrillic, number sign after both")
+            << "CASE WHEN 'Z' < 'а' COLLATE SQL_Latin1_General_CP1251_CI_AS "
+               "AND 'я' < '№' COLLATE SQL_Latin1_General_CP1251_CI_AS "
+               "AND '№ 5' = '№ 5 ' COLLATE SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
+            << QVariant(1);
+        QTest::newRow("collation beyond the basic plane")
+            << "CASE WHEN 'Ж😀б' = 'ж😀Б' COLLATE SQL_Latin1_General_CP1251_CI_AS "
+               "AND 'Ж😀а' < 'ж😀Б' COLLATE SQL_Latin1_General_CP1251_CI_AS "
+               "AND 'Ж😀' > 'жя' COLLATE SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
+            << QVariant(1);
+        QTest::newRow("collation keeps a byte order mark inside a text")
+            << "CASE WHEN 'Д' || char(65279) || 'x' > 'дy' COLLATE SQL_Latin1_General_CP1251_CI_AS "
+               "THEN 1 ELSE 0 END"
+            << QVariant(1);
+        QTest::newRow("collation folds greek and latin beyond ascii")
+            << "CASE WHEN 'ΣΊΣΥΦΟΣ' = 'σίσυφοσ' COLLATE SQL_Latin1_General_CP1251_CI_AS "
+               "AND 'ÄRGER' = 'ärger' COLLATE SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
+            << QVariant(1);
         QTest::newRow("collation keeps accents")
             << "CASE WHEN 'е' = 'ё' COLLATE SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
             << QVariant(0);
