@@ -310,9 +310,79 @@ void fnCastInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+int digitCount(quint64 v) {
+    int n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
+
+// A whole-number conversion (scale 0) that succeeds, read from the bytes: an integer, or a text
+// of an optional sign, digits and an optional fraction between blanks, with at most 18
+// significant whole digits. False for anything else, which the general path converts or
+// reports. The fraction rounds half away from zero, as there.
+bool castWholeQuickly(sqlite3_value* v, int precision, qint64& out) {
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        out = sqlite3_value_int64(v);
+        if (out == std::numeric_limits<qint64>::min())
+            return false;
+        return out == 0 || digitCount(quint64(out < 0 ? -out : out)) <= precision;
+    }
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    int to = sqlite3_value_bytes(v);
+    if (!p)
+        return false;
+    int i = 0;
+    while (i < to && isBlankByte(p[i]))
+        ++i;
+    while (to > i && isBlankByte(p[to - 1]))
+        --to;
+    bool negative = false;
+    if (i < to && (p[i] == '+' || p[i] == '-')) {
+        negative = p[i] == '-';
+        ++i;
+    }
+    bool anyDigit = false;
+    int significant = 0;
+    quint64 whole = 0;
+    for (; i < to && p[i] >= '0' && p[i] <= '9'; ++i) {
+        anyDigit = true;
+        if (whole == 0 && p[i] == '0')
+            continue;
+        if (++significant > 18)
+            return false;
+        whole = whole * 10 + quint64(p[i] - '0');
+    }
+    bool roundUp = false;
+    if (i < to && p[i] == '.') {
+        ++i;
+        if (i < to && p[i] >= '0' && p[i] <= '9') {
+            anyDigit = true;
+            roundUp = p[i] >= '5';
+        }
+        while (i < to && p[i] >= '0' && p[i] <= '9')
+            ++i;
+    }
+    if (i != to || !anyDigit)
+        return false;
+    if (roundUp)
+        ++whole;
+    if (whole != 0 && digitCount(whole) > precision)
+        return false;
+    out = negative ? -qint64(whole) : qint64(whole);
+    return true;
+}
+
 void fnCastDecimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int precision = sqlite3_value_int(argv[1]);
     const int scale = sqlite3_value_int(argv[2]);
+    qint64 quick = 0;
+    if (scale == 0 && castWholeQuickly(argv[0], precision, quick))
+        return sqlite3_result_int64(ctx, quick);
     QString text;
     switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL:

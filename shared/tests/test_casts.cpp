@@ -73,6 +73,17 @@ private slots:
             << "CAST(CAST('12.5' AS decimal(38,0)) AS varchar(50))" << QVariant("13");
         QTest::newRow("negative rounds away from zero")
             << "CAST(CAST('-12.5' AS decimal(38,0)) AS varchar(50))" << QVariant("-13");
+        QTest::newRow("fraction below a half goes")
+            << "CAST(CAST(' 12.49 ' AS decimal(38,0)) AS varchar(50))" << QVariant("12");
+        QTest::newRow("rounding carries into a new digit")
+            << "CAST(CAST('99.5' AS decimal(3,0)) AS varchar(50))" << QVariant("100");
+        QTest::newRow("fraction alone")
+            << "CAST(CAST('.5' AS decimal(38,0)) AS varchar(50))" << QVariant("1");
+        QTest::newRow("eighteen digits")
+            << "CAST(CAST('-000999999999999999999.5' AS decimal(38,0)) AS varchar(50))"
+            << QVariant("-1000000000000000000");
+        QTest::newRow("integer to whole decimal")
+            << "CAST(CAST(-1234 AS decimal(4,0)) AS varchar(50))" << QVariant("-1234");
         QTest::newRow("small negative is zero")
             << "CAST(CAST('-0.4' AS decimal(38,0)) AS varchar(50))" << QVariant("0");
         QTest::newRow("point only after digits")
@@ -129,6 +140,14 @@ private slots:
             << "Error converting data type varchar to numeric.";
         QTest::newRow("lone point") << "CAST('.' AS decimal(38,0))"
                                     << "Error converting data type varchar to numeric.";
+        QTest::newRow("rounding beyond the precision")
+            << "CAST('999.5' AS decimal(3,0))"
+            << "Arithmetic overflow error converting varchar to data type numeric.";
+        QTest::newRow("integer beyond the precision")
+            << "CAST(12345 AS decimal(4,0))"
+            << "Arithmetic overflow error converting varchar to data type numeric.";
+        QTest::newRow("sign alone to decimal") << "CAST('-' AS decimal(38,0))"
+                                               << "Error converting data type varchar to numeric.";
         QTest::newRow("too many digits")
             << "CAST('1000' AS decimal(3,1))"
             << "Arithmetic overflow error converting varchar to data type numeric.";
