@@ -565,24 +565,43 @@ CREATE TABLE #tbSver4 (
     IdPlat    int,
     NumDoc    varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
     RasBezNDS decimal(18,2),
-    RasNDS    decimal(18,2)
+    RasNDS    decimal(18,2),
+    FromId1   int,
+    ToId1     int
 );
 
-INSERT INTO #tbSver4 (IdPlat, NumDoc, RasBezNDS, RasNDS)
-SELECT g.IdPlat, g.NumDoc, ROUND(SUM(DISTINCT g.RasBezNDS), 2), ROUND(SUM(DISTINCT g.RasNDS), 2)
-FROM (SELECT IsNull(IdPlatsf, IdPlat) AS IdPlat,
+-- A difference is never zero, so only a group with more than one difference can cancel out;
+-- its distinct differences are summed below, within the range of its rows.
+INSERT INTO #tbSver4 (IdPlat, NumDoc, FromId1, ToId1)
+SELECT g.IdPlat, g.NumDoc, MIN(g.Id1), MAX(g.Id1)
+FROM (SELECT Id1, IsNull(IdPlatsf, IdPlat) AS IdPlat,
              IsNull(IsNull(NumDocsf, NumDoc), '') COLLATE SQL_Latin1_General_CP1251_CI_AS
                  AS NumDoc,
-             RasBezNDS, IsNull(RasNDS, 0) AS RasNDS, Pr, VidDoc
+             RasBezNDS, Pr, VidDoc
       FROM #tbSver3
       WHERE RasBezNDS IS NOT NULL) g
 GROUP BY g.IdPlat, g.NumDoc
-HAVING (COUNT(*) > 1
-        AND SUM(CASE WHEN g.Pr = 1 THEN 1 ELSE 0 END) > 0
-        AND SUM(CASE WHEN g.Pr = 1 THEN 0 ELSE 1 END) > 0)
-    OR (SUM(CASE WHEN g.VidDoc = 1 THEN 1 ELSE 0 END) > 0
-        AND SUM(CASE WHEN g.VidDoc = 7 THEN 1 ELSE 0 END) = 0
-        AND SUM(CASE WHEN g.VidDoc IS NULL THEN 1 ELSE 0 END) > 0);
+HAVING MIN(g.RasBezNDS) <> MAX(g.RasBezNDS)
+   AND ((COUNT(*) > 1
+         AND SUM(CASE WHEN g.Pr = 1 THEN 1 ELSE 0 END) > 0
+         AND SUM(CASE WHEN g.Pr = 1 THEN 0 ELSE 1 END) > 0)
+     OR (SUM(CASE WHEN g.VidDoc = 1 THEN 1 ELSE 0 END) > 0
+         AND SUM(CASE WHEN g.VidDoc = 7 THEN 1 ELSE 0 END) = 0
+         AND SUM(CASE WHEN g.VidDoc IS NULL THEN 1 ELSE 0 END) > 0));
+
+UPDATE #tbSver4
+SET RasBezNDS = (SELECT ROUND(SUM(DISTINCT t.RasBezNDS), 2)
+                 FROM #tbSver3 t
+                 WHERE t.Id1 BETWEEN #tbSver4.FromId1 AND #tbSver4.ToId1
+                   AND t.RasBezNDS IS NOT NULL
+                   AND IsNull(t.IdPlatsf, t.IdPlat) = #tbSver4.IdPlat
+                   AND IsNull(IsNull(t.NumDocsf, t.NumDoc), '') = #tbSver4.NumDoc),
+    RasNDS = (SELECT ROUND(SUM(DISTINCT IsNull(t.RasNDS, 0)), 2)
+              FROM #tbSver3 t
+              WHERE t.Id1 BETWEEN #tbSver4.FromId1 AND #tbSver4.ToId1
+                AND t.RasBezNDS IS NOT NULL
+                AND IsNull(t.IdPlatsf, t.IdPlat) = #tbSver4.IdPlat
+                AND IsNull(IsNull(t.NumDocsf, t.NumDoc), '') = #tbSver4.NumDoc);
 
 CREATE INDEX IX_tbSver4 ON #tbSver4 (IdPlat, NumDoc);
 

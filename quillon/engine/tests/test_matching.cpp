@@ -164,6 +164,10 @@ private slots:
         QTest::newRow("a return cancels the difference")
             << QStringList{"100/20"} << QStringList{"120/24", "20/4@15:out"}
             << QStringList{"- d2 pr=1 null/null ch0", "i1 d1 pr=null null/null ch1"};
+        QTest::newRow("a return cancels the difference shared by two invoices")
+            << QStringList{"50/10", "70/14"} << QStringList{"140/28", "20/4@15:out"}
+            << QStringList{"- d2 pr=1 null/null ch0", "i1 - pr=0 null/null ch1",
+                           "i2 d1 pr=null null/null ch1"};
         QTest::newRow("a smaller return does not")
             << QStringList{"100/20"} << QStringList{"120/24", "10/2@15:out"}
             << QStringList{"- d2 pr=1 10.00/2.00 ch0", "i1 d1 pr=null -20.00/-4.00 ch0"};
