@@ -241,6 +241,28 @@ bool isBlankByte(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The bytes of a text value between its blanks, `from` past an optional sign; false for a
+// value that is no text.
+bool signedAsciiOf(sqlite3_value* v, const char*& p, int& from, int& to, bool& negative) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    if (!p)
+        return false;
+    from = 0;
+    to = sqlite3_value_bytes(v);
+    while (from < to && isBlankByte(p[from]))
+        ++from;
+    while (to > from && isBlankByte(p[to - 1]))
+        --to;
+    negative = false;
+    if (from < to && (p[from] == '+' || p[from] == '-')) {
+        negative = p[from] == '-';
+        ++from;
+    }
+    return true;
+}
+
 // A value that converts without error, read from its bytes: an integer, or a text of an
 // optional sign and at most 18 digits between blanks. False for anything else, which the
 // general path converts or reports.
@@ -249,22 +271,11 @@ bool castIntQuickly(sqlite3_value* v, qint64 lo, qint64 hi, qint64& out) {
         out = sqlite3_value_int64(v);
         return out >= lo && out <= hi;
     }
-    if (sqlite3_value_type(v) != SQLITE_TEXT)
-        return false;
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    int to = sqlite3_value_bytes(v);
-    int i = 0;
-    if (!p)
-        return false;
-    while (i < to && isBlankByte(p[i]))
-        ++i;
-    while (to > i && isBlankByte(p[to - 1]))
-        --to;
+    const char* p = nullptr;
+    int i = 0, to = 0;
     bool negative = false;
-    if (i < to && (p[i] == '+' || p[i] == '-')) {
-        negative = p[i] == '-';
-        ++i;
-    }
+    if (!signedAsciiOf(v, p, i, to, negative))
+        return false;
     if (to - i > 18)
         return false;
     qint64 magnitude = 0;
@@ -330,22 +341,11 @@ bool castWholeQuickly(sqlite3_value* v, int precision, qint64& out) {
             return false;
         return out == 0 || digitCount(quint64(out < 0 ? -out : out)) <= precision;
     }
-    if (sqlite3_value_type(v) != SQLITE_TEXT)
-        return false;
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    int to = sqlite3_value_bytes(v);
-    if (!p)
-        return false;
-    int i = 0;
-    while (i < to && isBlankByte(p[i]))
-        ++i;
-    while (to > i && isBlankByte(p[to - 1]))
-        --to;
+    const char* p = nullptr;
+    int i = 0, to = 0;
     bool negative = false;
-    if (i < to && (p[i] == '+' || p[i] == '-')) {
-        negative = p[i] == '-';
-        ++i;
-    }
+    if (!signedAsciiOf(v, p, i, to, negative))
+        return false;
     bool anyDigit = false;
     int significant = 0;
     quint64 whole = 0;
