@@ -40,15 +40,6 @@ QList<grid::FieldType> pairFieldTypes() {
             T::Text,    T::Integer, T::Integer, T::Integer, T::Integer};
 }
 
-grid::GridColumn listColumn(const QString& field, const QString& title, int width) {
-    grid::GridColumn column;
-    column.field = field;
-    column.title = title;
-    column.width = width;
-    column.sortable = true;
-    return column;
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(Messages* messages, QWidget* parent) : QWidget(parent) {
@@ -87,9 +78,9 @@ void TfrmMain::buildLayout() {
     ProvDBGridEh = new grid::DataGrid(this);
     ProvDBGridEh->setObjectName(QStringLiteral("ProvDBGridEh"));
     ProvDBGridEh->setColumns(
-        {listColumn(QStringLiteral("DT"), QStringLiteral("ДТ"), 80),
-         listColumn(QStringLiteral("KT"), QStringLiteral("КТ"), 80),
-         listColumn(QStringLiteral("Priznak"), QStringLiteral("Признак"), 70)});
+        {grid::GridColumn::sorted(QStringLiteral("DT"), QStringLiteral("ДТ"), 80),
+         grid::GridColumn::sorted(QStringLiteral("KT"), QStringLiteral("КТ"), 80),
+         grid::GridColumn::sorted(QStringLiteral("Priznak"), QStringLiteral("Признак"), 70)});
     // The columns fill the grid's width.
     ProvDBGridEh->view()->horizontalHeader()->setStretchLastSection(true);
     ProvDBGridEh->setRowSelection(true, true);

@@ -64,6 +64,16 @@ struct GridColumn {
     // pattern such as "dd.MM.yyyy". Empty: numbers as "#,##0.00", integers as "0", dates
     // as "dd.MM.yyyy". Numbers are written the Russian way: "1 234 567,89".
     QString displayFormat;
+
+    // A read-only column whose title click sorts: what most columns of a list are.
+    static GridColumn sorted(const QString& field, const QString& title, int width) {
+        GridColumn c;
+        c.field = field;
+        c.title = title;
+        c.width = width;
+        c.sortable = true;
+        return c;
+    }
 };
 
 } // namespace grid

@@ -7,10 +7,7 @@ using grid::GridColumn;
 
 GridColumn column(const char* field, const char* title, int width, bool sortable,
                   bool readOnly = true) {
-    GridColumn c;
-    c.field = QString::fromUtf8(field);
-    c.title = QString::fromUtf8(title);
-    c.width = width;
+    GridColumn c = GridColumn::sorted(QString::fromUtf8(field), QString::fromUtf8(title), width);
     c.sortable = sortable;
     c.readOnly = readOnly;
     return c;

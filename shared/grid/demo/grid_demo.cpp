@@ -17,21 +17,9 @@ QList<grid::GridColumn> reconciliationColumns() {
     using grid::FooterKind;
     using grid::GridColumn;
     auto amount = [](const QString& field, const QString& title) {
-        GridColumn c;
-        c.field = field;
-        c.title = title;
-        c.width = 96;
-        c.sortable = true;
+        GridColumn c = GridColumn::sorted(field, title, 96);
         c.footer = FooterKind::Sum;
         c.displayFormat = QStringLiteral("#,##0.00");
-        return c;
-    };
-    auto plain = [](const QString& field, const QString& title, int width) {
-        GridColumn c;
-        c.field = field;
-        c.title = title;
-        c.width = width;
-        c.sortable = true;
         return c;
     };
     GridColumn ch;
@@ -40,10 +28,10 @@ QList<grid::GridColumn> reconciliationColumns() {
     ch.width = 20;
     ch.checkBox = true;
     ch.readOnly = false;
-    GridColumn nsf = plain("NSF", "ЭСЧФ", 150);
+    GridColumn nsf = GridColumn::sorted("NSF", "ЭСЧФ", 150);
     nsf.footer = FooterKind::Text;
     nsf.footerText = "  ИТОГО";
-    GridColumn numDoc = plain("NumDoc", "Номер док-та", 70);
+    GridColumn numDoc = GridColumn::sorted("NumDoc", "Номер док-та", 70);
     numDoc.alignment = Qt::AlignRight;
     GridColumn marker;
     marker.field = "chColor";
@@ -54,12 +42,12 @@ QList<grid::GridColumn> reconciliationColumns() {
     marker.titleColor = Qt::yellow;
     marker.titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     marker.verticalTitle = true;
-    GridColumn seria = plain("Seria", "Серия бух", 40);
+    GridColumn seria = GridColumn::sorted("Seria", "Серия бух", 40);
     seria.alignment = Qt::AlignHCenter;
     return {ch,
             nsf,
-            plain("NamePredpr", "Партнер", 270),
-            plain("DateDoc", "Дата док-та", 70),
+            GridColumn::sorted("NamePredpr", "Партнер", 270),
+            GridColumn::sorted("DateDoc", "Дата док-та", 70),
             numDoc,
             amount("SumBezNDSsf", "Сумма по ЭСЧФ| Без НДС "),
             amount("SumNDSsf", "Сумма по ЭСЧФ|  НДС "),

@@ -21,39 +21,30 @@ using grid::SortMarking;
 
 namespace {
 
-GridColumn column(const QString& field, const QString& title, int width) {
-    GridColumn c;
-    c.field = field;
-    c.title = title;
-    c.width = width;
-    c.sortable = true;
-    return c;
-}
-
 // A small reconciliation-like grid: tick, number, partner, date, three amounts, a marker.
 struct Fixture {
     DataGrid grid;
     Fixture() {
-        GridColumn ch = column("Ch", "  ", 20);
+        GridColumn ch = GridColumn::sorted("Ch", "  ", 20);
         ch.checkBox = true;
         ch.readOnly = false;
         ch.sortable = false;
-        GridColumn nsf = column("NSF", "ЭСЧФ", 100);
+        GridColumn nsf = GridColumn::sorted("NSF", "ЭСЧФ", 100);
         nsf.footer = FooterKind::Text;
         nsf.footerText = "  ИТОГО";
-        GridColumn unn = column("UNN", "УНП", 50);
+        GridColumn unn = GridColumn::sorted("UNN", "УНП", 50);
         unn.visible = false;
-        GridColumn marker = column("chColor", "Маркер", 20);
+        GridColumn marker = GridColumn::sorted("chColor", "Маркер", 20);
         marker.checkBox = true;
         marker.readOnly = false;
         marker.verticalTitle = true;
         marker.titleColor = Qt::yellow;
-        QList<GridColumn> columns{ch, nsf, column("NamePredpr", "Партнер", 120), unn,
-                                  column("DateDoc", "Дата док-та", 70)};
+        QList<GridColumn> columns{ch, nsf, GridColumn::sorted("NamePredpr", "Партнер", 120), unn,
+                                  GridColumn::sorted("DateDoc", "Дата док-та", 70)};
         for (auto [field, title] : {std::pair{"SumBezNDSsf", "Сумма по ЭСЧФ| Без НДС "},
                                     std::pair{"SumNDSsf", "Сумма по ЭСЧФ|  НДС "},
                                     std::pair{"SumBezNDS", "Сумма по бух.учету| Без НДС "}}) {
-            GridColumn c = column(field, title, 80);
+            GridColumn c = GridColumn::sorted(field, title, 80);
             c.footer = FooterKind::Sum;
             columns << c;
         }
@@ -185,7 +176,7 @@ void TestDataGrid::threeTitleLinesWhenGrouped() {
     QCOMPARE(f.grid.titleLineCount(), 3);
     const int grouped = f.header()->sizeHint().height();
     DataGrid plain;
-    plain.setColumns({column("DT", "ДТ", 60), column("KT", "КТ", 60)});
+    plain.setColumns({GridColumn::sorted("DT", "ДТ", 60), GridColumn::sorted("KT", "КТ", 60)});
     QCOMPARE(plain.titleLineCount(), 1);
     QVERIFY(grouped > plain.view()->horizontalHeader()->sizeHint().height() +
                           2 * plain.fontMetrics().height() - 2);
@@ -562,7 +553,7 @@ void TestDataGrid::exportedSumIsTheShownSum() {
     // 0.1 + 0.2 is 0.30000000000000004 in binary; the footer shows 0,30 and the file holds
     // 0.3, so that the spreadsheet's own sums agree with the grid's.
     DataGrid g;
-    GridColumn sum = column("Sum", "Сумма", 80);
+    GridColumn sum = GridColumn::sorted("Sum", "Сумма", 80);
     sum.footer = FooterKind::Sum;
     g.setColumns({sum});
     g.model()->setFields({"Sum"}, {FieldType::Number});
