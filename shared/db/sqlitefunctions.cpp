@@ -1,6 +1,7 @@
 #include "sqlitefunctions.h"
 
 #include "dberror.h"
+#include "sqliteround.h"
 #include "tsqlcast.h"
 
 #include <QDate>
@@ -667,6 +668,7 @@ void registerSqliteFunctions(sqlite3* h) {
     if (sqlite3_create_collation(h, kCollation, SQLITE_UTF8, nullptr, collateCi) != SQLITE_OK)
         throw DbError(QStringLiteral("Не удалось зарегистрировать сравнение строк"));
     registerCastFunctions(h);
+    registerRoundFunction(h);
 #ifdef HAVE_ACCOUNTING_FUNCTIONS
     registerAccountingFunctions(h);
 #endif

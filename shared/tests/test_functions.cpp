@@ -1,10 +1,14 @@
 #include "db/batch.h"
 #include "db/dberror.h"
 #include "db/sqlitefunctions.h"
+#include "db/sqliteround.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <QtTest>
+#include <cmath>
+#include <cstring>
+#include <random>
 
 // The T-SQL functions registered on the embedded database, evaluated through SQL.
 class TestFunctions : public QObject {
@@ -196,6 +200,80 @@ private slots:
     void errorsAsOnTheServer() {
         QFETCH(QString, expression);
         QVERIFY_THROWS_EXCEPTION(db::DbError, eval(expression));
+    }
+
+    // The registered ROUND must give SQLite's own doubles to the bit, negative zero included.
+    void roundAsSqlite_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("digits");
+        QTest::newRow("kopecks") << 1234.56 << 2;
+        QTest::newRow("half kopeck up") << 2.675 << 2;
+        QTest::newRow("half kopeck negative") << -1.005 << 2;
+        QTest::newRow("price times quantity") << 12.345 * 3 << 2;
+        QTest::newRow("small negative to zero") << -0.001 << 2;
+        QTest::newRow("negative zero") << -0.0 << 2;
+        QTest::newRow("large") << 123456789012.345 << 2;
+        QTest::newRow("three digits") << 1.23456 << 3;
+        QTest::newRow("no digits") << -2.5 << 0;
+    }
+    void roundAsSqlite() {
+        QFETCH(double, value);
+        QFETCH(int, digits);
+        QSqlQuery q(c_);
+        QVERIFY(q.prepare(QStringLiteral("SELECT round(?, ?)")));
+        q.addBindValue(value);
+        q.addBindValue(digits);
+        QVERIFY(q.exec() && q.next());
+        const double got = q.value(0).toDouble();
+        const double expected = db::builtinRound(value, digits);
+        QVERIFY2(std::memcmp(&got, &expected, sizeof got) == 0,
+                 qPrintable(QStringLiteral("%1 -> %2, SQLite %3")
+                                .arg(value, 0, 'g', 17)
+                                .arg(got, 0, 'g', 17)
+                                .arg(expected, 0, 'g', 17)));
+    }
+    void roundNull() {
+        QVERIFY(eval(QStringLiteral("round(NULL, 2)")).isNull());
+        QVERIFY(eval(QStringLiteral("round(1.5, NULL)")).isNull());
+    }
+    // The quick two-decimal rounding over values as the books make them: kopeck amounts,
+    // sums of them, prices times quantities, VAT shares and values near a half kopeck.
+    void quickRoundOverGeneratedValues() {
+        std::mt19937_64 random(20261213);
+        std::uniform_int_distribution<long long> kopecks(-100000000000LL, 100000000000LL);
+        std::uniform_int_distribution<int> quantity(1, 5000), shape(0, 4);
+        int quick = 0;
+        for (int i = 0; i < 300000; ++i) {
+            const double amount = double(kopecks(random)) / 100.0;
+            double value = amount;
+            switch (shape(random)) {
+            case 1:
+                value = amount + double(kopecks(random) % 100000) / 100.0;
+                break;
+            case 2:
+                value = amount / 1000.0 * quantity(random);
+                break;
+            case 3:
+                value = amount * 20.0 / 120.0;
+                break;
+            case 4:
+                value = (std::floor(amount * 100.0) + 0.5) / 100.0;
+                break;
+            default:
+                break;
+            }
+            double rounded = 0;
+            if (!db::quickRound2(value, rounded))
+                continue;
+            ++quick;
+            const double expected = db::builtinRound(value, 2);
+            if (std::memcmp(&rounded, &expected, sizeof rounded) != 0)
+                QFAIL(qPrintable(QStringLiteral("%1 -> %2, SQLite %3")
+                                     .arg(value, 0, 'g', 17)
+                                     .arg(rounded, 0, 'g', 17)
+                                     .arg(expected, 0, 'g', 17)));
+        }
+        QVERIFY(quick > 150000);
     }
 };
 
