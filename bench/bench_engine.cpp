@@ -5,6 +5,7 @@
 //   bench_engine [--sizes 10000,100000,1000000] [--dir FOLDER] [--keep] [--profile N]
 //                [--explain MS]   (query plans of the statements slower than MS)
 //                [--cache MB]     (page caches as quillon-cli sets them)
+//                [--month]        (reconcile the last month only, not the whole year)
 #include "reconciliationengine.h"
 #include "sqlitememory.h"
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     int profile = 8;
     int explainOver = -1;
     int cacheMb = 0;
+    bool lastMonth = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
             cacheMb = args[++i].toInt();
         } else if (args[i] == QLatin1String("--explain") && i + 1 < args.size()) {
             explainOver = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--month")) {
+            lastMonth = true;
         } else if (args[i] == QLatin1String("--profile") && i + 1 < args.size()) {
             profile = args[++i].toInt();
         }
@@ -157,7 +161,8 @@ int main(int argc, char** argv) {
 
         auto engine = std::make_unique<quillon::ReconciliationEngine>(c);
         quillon::SelectionParameters p;
-        p.firstDate = today.addYears(-1);
+        // The samples hold three months; a month's reconciliation must cost a month's work.
+        p.firstDate = lastMonth ? QDate(today.year(), today.month(), 1) : today.addYears(-1);
         p.secDate = today;
         const QStringList statements =
             db::Batch::fromResource(QStringLiteral(":/quillon/sql/qSFVib.sql")).statements();

@@ -131,11 +131,11 @@ FROM (SELECT s.IdDoc,
              SUM(CASE WHEN pr.Goods = 1 THEN s.Summ ELSE 0 END
                  + CASE WHEN pr.Vat = 1 THEN s.Summ ELSE 0 END) AS Total,
              MIN(CASE WHEN pr.Vat = 1 THEN pr.IdSchetNDS END) AS IdSchetNDS
-      FROM tbTovOt d
-      JOIN tbSumTovOt s ON s.IdDoc = d.IdDoc
+      FROM tbSumTovOt s
       JOIN #tbSverPair pr ON pr.IdDt = s.IdSchetSubschetDt AND pr.IdKt = s.IdSchetSubschetKt
-      WHERE d.DateDoc BETWEEN :FirstDate AND :SecDate
-        AND IsNull(d.sv, 0) = 0
+      WHERE s.IdDoc IN (SELECT d.IdDoc FROM tbTovOt d
+                        WHERE d.DateDoc BETWEEN :FirstDate AND :SecDate
+                          AND IsNull(d.sv, 0) = 0)
       GROUP BY s.IdDoc
       HAVING MAX(pr.Goods) = 1) a
 JOIN tbTovOt t ON t.IdDoc = a.IdDoc
