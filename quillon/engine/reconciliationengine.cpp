@@ -2,6 +2,7 @@
 
 #include "db/batch.h"
 #include "db/dberror.h"
+#include "db/rowreader.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -66,22 +67,23 @@ void ReconciliationEngine::readResult(ResultFilter filter,
                                       const std::function<void(const QVariantList&)>& row) const {
     if (!tablesCreated_)
         return;
-    QSqlQuery q = db::exec(connection_, queryText(QStringLiteral("qSF")));
+    db::RowReader reader(connection_, queryText(QStringLiteral("qSF")));
     const QStringList& columns = resultColumns();
     QList<ColumnKind> kinds;
     QList<int> fields;
-    const QSqlRecord record = q.record();
     for (const QString& c : columns) {
         kinds << resultColumnKind(c);
-        fields << record.indexOf(c);
+        fields << int(reader.columns().indexOf(c));
     }
     const int ras = int(columns.indexOf(QStringLiteral("RasBezNDS")));
     const int rasNds = int(columns.indexOf(QStringLiteral("RasNDS")));
     QVariantList values;
     values.resize(columns.size());
-    while (q.next()) {
+    const db::Cell missing;
+    while (reader.next()) {
         for (int i = 0; i < columns.size(); ++i)
-            values[i] = normaliseResultValue(kinds[i], q.value(fields[i]));
+            values[i] =
+                normaliseResultCell(kinds[i], fields[i] < 0 ? missing : reader.cell(fields[i]));
         if (passesFilter(filter, values[ras], values[rasNds]))
             row(values);
     }

@@ -1,5 +1,7 @@
 #include "resultset.h"
 
+#include "db/rowreader.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -71,6 +73,58 @@ QVariant normaliseResultValue(ColumnKind kind, const QVariant& value) {
         return value.toString();
     }
     return value;
+}
+
+namespace {
+
+// "YYYY-MM-DD", with or without the time of day, as SQLite keeps dates.
+bool isoDate(const char* text, int size, QDate& date) {
+    if (size < 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+        }
+    date = QDate(parts[0], parts[1], parts[2]);
+    return date.isValid();
+}
+
+} // namespace
+
+QVariant normaliseResultCell(ColumnKind kind, const db::Cell& cell) {
+    using Type = db::Cell::Type;
+    switch (cell.type) {
+    case Type::Null:
+        return QVariant();
+    case Type::Real:
+        if (kind == ColumnKind::Money) {
+            const double rounded = std::round(cell.real * 100.0) / 100.0;
+            return rounded == 0.0 ? 0.0 : rounded;
+        }
+        break;
+    case Type::Integer:
+        if (kind == ColumnKind::Integer)
+            return cell.integer;
+        if (kind == ColumnKind::Flag)
+            return cell.integer != 0;
+        break;
+    case Type::Text:
+        if (kind == ColumnKind::Text)
+            return QString::fromUtf8(cell.utf8, cell.size);
+        if (kind == ColumnKind::Date) {
+            QDate date;
+            if (isoDate(cell.utf8, cell.size, date))
+                return date;
+        }
+        break;
+    case Type::Other:
+        break;
+    }
+    return normaliseResultValue(kind, cell.toVariant());
 }
 
 } // namespace quillon

@@ -1,6 +1,7 @@
 #include "db/batch.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/rowreader.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -107,6 +108,34 @@ private slots:
     void missingParameterIsAnError() {
         QVERIFY_THROWS_EXCEPTION(
             db::DbError, db::exec(c_, QStringLiteral("SELECT * FROM docs WHERE IdDoc = :Id")));
+    }
+
+    // Rows read forward straight from the library: every kind of value, the T-SQL subset's
+    // names, a failing query.
+    void rowReaderGivesTheValuesAsQueriesDo() {
+        db::exec(c_, QStringLiteral("CREATE TABLE #tbRead (Id1 int, NumDoc varchar(50), "
+                                    "DateDoc datetime, Summ decimal(18,2))"));
+        db::exec(c_, QString::fromUtf8("INSERT INTO #tbRead VALUES (1, N'Счёт-12', "
+                                       "'2026-05-31', 12.35), (2, NULL, NULL, -0.5)"));
+        const QString sql =
+            QStringLiteral("SELECT Id1, NumDoc, DateDoc, Summ FROM #tbRead ORDER BY Id1");
+        db::RowReader reader(c_, sql);
+        QCOMPARE(reader.columns(), (QStringList{"Id1", "NumDoc", "DateDoc", "Summ"}));
+        QSqlQuery q = db::exec(c_, sql);
+        int rows = 0;
+        while (reader.next()) {
+            QVERIFY(q.next());
+            ++rows;
+            for (int i = 0; i < 4; ++i) {
+                const QVariant read = reader.cell(i).toVariant();
+                QCOMPARE(read.isNull(), q.value(i).isNull());
+                if (!read.isNull())
+                    QCOMPARE(read, q.value(i));
+            }
+        }
+        QVERIFY(!q.next());
+        QCOMPARE(rows, 2);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::RowReader(c_, QStringLiteral("SELECT nope")));
     }
 
     void temporaryTablesLiveOnTheConnection() {
