@@ -11,6 +11,7 @@
 
 #include "db/batch.h"
 #include "db/database.h"
+#include "db/rowreader.h"
 #include "lib/sampledb.h"
 
 #include <QCoreApplication>
@@ -31,8 +32,8 @@ void say(const QString& text) {
     std::fflush(stdout);
 }
 
-// Reads every row and column of the tables the batch takes its input from, as a client
-// would fetch them: the floor below which no reconciliation can go.
+// Reads every row and column of the tables the batch takes its input from, the quickest way
+// a client can fetch them: the floor below which no reconciliation can go.
 qint64 plainRead(const QSqlDatabase& c, qint64* rowsRead) {
     static const QStringList tables = {"tbTovOt",
                                        "tbSumTovOt",
@@ -45,11 +46,11 @@ qint64 plainRead(const QSqlDatabase& c, qint64* rowsRead) {
     t.start();
     qint64 rows = 0;
     for (const QString& table : tables) {
-        QSqlQuery q = db::exec(c, QStringLiteral("SELECT * FROM %1").arg(table));
-        const int columns = q.record().count();
-        while (q.next()) {
+        db::RowReader reader(c, QStringLiteral("SELECT * FROM %1").arg(table));
+        const int columns = int(reader.columns().size());
+        while (reader.next()) {
             for (int i = 0; i < columns; ++i)
-                q.value(i);
+                reader.cell(i).toVariant();
             ++rows;
         }
     }
