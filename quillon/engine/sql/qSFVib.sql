@@ -144,8 +144,7 @@ JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = t.IdPredprPar
 JOIN MainDataBase..tbPredpr spp ON spp.IdPredpr = IsNull(sp.IdPlat, t.IdPredprPar)
 JOIN MainDataBase..tbPredpr ob ON ob.IdPredpr = sh.IdPredprOb
 WHERE ((:IdPlat IS NOT NULL AND sp.IdPlat = :IdPlat)
-       OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat))
-ORDER BY t.IdDoc;
+       OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat));
 
 -- The tare is taken out of the amount of a goods document when the user asks for it.
 UPDATE #tbSver1
