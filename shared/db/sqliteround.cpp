@@ -10,11 +10,11 @@ namespace db {
 
 namespace {
 
-// SQLite prints the value with its decimals rounded half away from zero and reads the text
-// back as the integer of its digits divided by a power of ten in long double. A value well
-// away from a half kopeck prints the nearest whole number of kopecks, so dividing that number
-// the same way gives the same double; values near the half, large values and other digit
-// counts are left to SQLite.
+// SQLite rounds by printing the value with the asked decimals, half away from zero, and
+// reading the text back as the nearest double. A value well away from a half kopeck prints as
+// its nearest whole number of kopecks, and the nearest double to that number of kopecks is the
+// quotient below (division rounds to nearest); values near the half, large values and other
+// digit counts are left to SQLite itself.
 constexpr double kQuickLimit = 1e9;  // |value * 100| stays far below 2^53
 constexpr double kHalfMargin = 1e-4; // far above the errors of value * 100 below the limit
 
@@ -77,8 +77,7 @@ bool quickRound2(double value, double& rounded) {
         return false;
     const long long kopecks = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
     // Printed "-0.00" reads back as a negative zero, as SQLite gives it.
-    const double unsignedResult =
-        kopecks == 0 ? 0.0 : static_cast<double>(static_cast<long double>(kopecks) / 100.0L);
+    const double unsignedResult = kopecks == 0 ? 0.0 : static_cast<double>(kopecks) / 100.0;
     rounded = value < 0 ? -unsignedResult : unsignedResult;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 using db::DbError;
 
@@ -120,6 +121,11 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("SELECT len('ab  ')")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 2);
+        // Qt's driver runs on the very SQLite our functions were built and registered with.
+        QVERIFY(q.exec(QStringLiteral("SELECT sqlite_version()")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString::fromLatin1(sqlite3_libversion()));
+        QCOMPARE(q.value(0).toString(), QStringLiteral(SQLITE_VERSION));
         q = QSqlQuery();
         c = QSqlDatabase();
         db::closeConnection(QStringLiteral("t"));
