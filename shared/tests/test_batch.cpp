@@ -4,9 +4,11 @@
 #include "db/rowreader.h"
 
 #include <QDate>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 // Batches of the T-SQL subset on the embedded database.
 class TestBatch : public QObject {
@@ -136,6 +138,17 @@ private slots:
         QVERIFY(!q.next());
         QCOMPARE(rows, 2);
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::RowReader(c_, QStringLiteral("SELECT nope")));
+    }
+
+    // A read the database breaks off (the window closing during it) is an error, never a
+    // shorter result that looks whole.
+    void interruptedRowReaderIsAnError() {
+        db::RowReader reader(c_, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                                "SELECT i + 1 FROM n WHERE i < 1000) "
+                                                "SELECT i FROM n"));
+        QVERIFY(reader.next());
+        sqlite3_interrupt(*static_cast<sqlite3* const*>(c_.driver()->handle().data()));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, while (reader.next()){});
     }
 
     void temporaryTablesLiveOnTheConnection() {
