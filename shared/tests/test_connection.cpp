@@ -126,6 +126,11 @@ private slots:
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QString::fromLatin1(sqlite3_libversion()));
         QCOMPARE(q.value(0).toString(), QStringLiteral(SQLITE_VERSION));
+        // Working tables get large pages.
+        QVERIFY(q.exec(QStringLiteral("CREATE TEMP TABLE w (x int)")));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA temp.page_size")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 65536);
         q = QSqlQuery();
         c = QSqlDatabase();
         db::closeConnection(QStringLiteral("t"));

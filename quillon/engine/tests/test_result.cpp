@@ -119,6 +119,8 @@ private slots:
         const auto rows = f.rows();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0]["Ch"].toInt(), 1);
+        // The working tables keep their large pages in the temporary file too.
+        QCOMPARE(f.scalar("PRAGMA temp.page_size").toInt(), 65536);
     }
 
     // Forming again drops and re-creates the tables: the result is replaced, not added to.
