@@ -5,8 +5,6 @@
 #include "db/rowreader.h"
 
 #include <QFile>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace quillon {
 
