@@ -139,34 +139,30 @@ bool convertsToMoneyAscii(const char* s, int n) {
 // convertsToFloat for ASCII, the same pattern read by hand.
 bool convertsToFloatAscii(const char* s, int n) {
     int i = 0;
-    if (i < n && isSignByte(s[i]))
-        ++i;
-    int whole = 0;
-    while (i < n && isDigitByte(s[i]))
-        ++i, ++whole;
-    if (whole > 0) {
-        if (i < n && s[i] == '.')
-            ++i;
+    auto digits = [&] {
+        const int from = i;
         while (i < n && isDigitByte(s[i]))
             ++i;
+        return i - from;
+    };
+    if (i < n && isSignByte(s[i]))
+        ++i;
+    if (digits() > 0) {
+        if (i < n && s[i] == '.')
+            ++i;
+        digits();
     } else {
         if (i >= n || s[i] != '.')
             return false;
         ++i;
-        int fraction = 0;
-        while (i < n && isDigitByte(s[i]))
-            ++i, ++fraction;
-        if (fraction == 0)
+        if (digits() == 0)
             return false;
     }
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < n && isSignByte(s[i]))
             ++i;
-        int exponent = 0;
-        while (i < n && isDigitByte(s[i]))
-            ++i, ++exponent;
-        if (exponent == 0)
+        if (digits() == 0)
             return false;
     }
     return i == n;
