@@ -430,9 +430,12 @@ WHERE v.Id1 = #tbSver2.Id1;
 
 CREATE INDEX IX_tbSver2_Key ON #tbSver2 (IdPlat, NumDoc, DateDoc);
 
+CREATE INDEX IX_tbSver1_Key ON #tbSver1 (IdPlat, NumDoc, DateDoc);
+
 -- Matching: an invoice and a bookkeeping document pair up when partner, number, date and
 -- direction agree; amounts play no part. Unmatched rows of either side stay on their own,
--- marked as rows without bookkeeping side (0) or without invoice side (1).
+-- marked as rows without bookkeeping side (0) or without invoice side (1). The invoices,
+-- read in the order of the key, look their documents up in the same order.
 INSERT INTO #tbSver3 (NSF, IdPlatsf, NamePredprsf, UNNsf, NumDocsf, DateDocsf, SumBezNDSsf,
                       SumNDSsf, SumSNDSsf, Number, SeriaSf, SumNDS10, SumNDS20, SumNDS25,
                       SumNDSrst, NumDoc2, invoice, dateTransaction,
@@ -446,9 +449,9 @@ SELECT s2.NSF, s2.IdPlat, s2.NamePredpr, s2.UNN, s2.NumDoc, s2.DateDoc, s2.SumBe
        s1.Seria, IsNull(s2.IdTipDoc, s1.IdTipDoc),
        CASE WHEN s1.UNN IS NULL AND s1.NumDoc IS NULL AND s1.DateDoc IS NULL THEN 0
             WHEN s2.UNN IS NULL AND s2.NumDoc IS NULL AND s2.DateDoc IS NULL THEN 1 END
-FROM #tbSver1 s1
-FULL OUTER JOIN #tbSver2 s2
-  ON s2.IdPlat = s1.IdPlat AND s2.NumDoc = s1.NumDoc AND s2.DateDoc = s1.DateDoc
+FROM #tbSver2 s2
+FULL OUTER JOIN #tbSver1 s1
+  ON s1.IdPlat = s2.IdPlat AND s1.NumDoc = s2.NumDoc AND s1.DateDoc = s2.DateDoc
  AND IsNull(s2.IdTipDoc, 0) = IsNull(s1.IdTipDoc, 0)
 ORDER BY IsNull(s2.UNN, s1.UNN) COLLATE SQL_Latin1_General_CP1251_CI_AS,
          IsNull(s2.NumDoc, s1.NumDoc) COLLATE SQL_Latin1_General_CP1251_CI_AS,
