@@ -17,6 +17,10 @@ namespace sampledb {
 
 namespace {
 
+// A million documents make indexes of tens of megabytes; on larger pages the lookups of a
+// reconciliation pass one level fewer.
+constexpr char kPageSize[] = "PRAGMA page_size = 16384;";
+
 QString schemaText(const QString& name) {
     QFile f(QStringLiteral(":/sampledb/schema/%1").arg(name));
     if (!f.open(QIODevice::ReadOnly))
@@ -117,14 +121,15 @@ Summary create(const QString& dir, const Options& options) {
         undo.file(mainPath);
         SqliteFile main(mainPath);
         // A crash while generating leaves a file that is thrown away anyway: no syncing.
-        main.exec(QStringLiteral("PRAGMA synchronous = OFF; BEGIN; %1; COMMIT")
-                      .arg(schemaText(QStringLiteral("maindatabase.sql"))));
+        main.exec(
+            QStringLiteral("%1 PRAGMA synchronous = OFF; BEGIN; %2; COMMIT")
+                .arg(QLatin1String(kPageSize), schemaText(QStringLiteral("maindatabase.sql"))));
     }
     {
         undo.file(buhPath);
         SqliteFile buh(buhPath);
-        buh.exec(QStringLiteral("PRAGMA synchronous = OFF; BEGIN; %1; COMMIT")
-                     .arg(schemaText(QStringLiteral("buh.sql"))));
+        buh.exec(QStringLiteral("%1 PRAGMA synchronous = OFF; BEGIN; %2; COMMIT")
+                     .arg(QLatin1String(kPageSize), schemaText(QStringLiteral("buh.sql"))));
         QString attach = mainPath;
         attach.replace(QLatin1Char('\''), QStringLiteral("''"));
         buh.exec(QStringLiteral("ATTACH DATABASE '%1' AS MainDataBase").arg(attach));

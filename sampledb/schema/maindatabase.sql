@@ -29,7 +29,9 @@ CREATE TABLE tbNastrPredpr (
 
 -- Electronic invoices. Type 1 original, 2 additional and 3 corrected; types 2 and 3 name the
 -- earlier invoice (its NSF) in "invoice". sv/DateSv mark a reconciled invoice, DateSpr the
--- day of its VAT postings.
+-- day of its VAT postings. Stored in the order of its key, as the server's clustered primary
+-- key stores it: a reconciliation then finds the documents, status and lines of the invoices
+-- it reads in one forward pass over their indexes.
 CREATE TABLE invoices (
     IdSender        int NOT NULL,
     CompilingYear   int NOT NULL,
@@ -46,7 +48,7 @@ CREATE TABLE invoices (
     DateSv          datetime,
     DateSpr         datetime,
     PRIMARY KEY (IdSender, CompilingYear, Number)
-);
+) WITHOUT ROWID;
 CREATE INDEX IX_invoices_DateTransaction ON invoices (DateTransaction);
 CREATE INDEX IX_invoices_IdRecipient ON invoices (IdRecipient);
 CREATE INDEX IX_invoices_invoice ON invoices (invoice);
@@ -63,7 +65,9 @@ CREATE TABLE Documents (
     DocNumber     varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
     DocDate       datetime
 );
-CREATE INDEX IX_Documents_Invoice ON Documents (IdSender, CompilingYear, Number);
+-- The index carries what a reconciliation reads of a document, so the table is not visited.
+CREATE INDEX IX_Documents_Invoice
+    ON Documents (IdSender, CompilingYear, Number, DocNumber, DocDate, Seria);
 
 -- The goods and services lines of an invoice with their VAT: IdRateType 1 = fixed rate
 -- (Rate 10, 20, 25), 4 = calculated rate.
@@ -80,7 +84,9 @@ CREATE TABLE roster (
     SummaVat      decimal(18,2),
     CostVat       decimal(18,2)
 );
-CREATE INDEX IX_roster_Invoice ON roster (IdSender, CompilingYear, Number);
+-- The index carries the VAT by rate that a reconciliation reads.
+CREATE INDEX IX_roster_Invoice
+    ON roster (IdSender, CompilingYear, Number, IdRateType, Rate, SummaVat);
 
 -- Status of an invoice on the portal: 6 and 7 annulled, 5 and 9 not reconciled either.
 CREATE TABLE history (
@@ -91,7 +97,8 @@ CREATE TABLE history (
     InvStatus     int,
     DateStatus    datetime
 );
-CREATE INDEX IX_history_Invoice ON history (IdSender, CompilingYear, Number);
+-- The index carries the status a reconciliation reads.
+CREATE INDEX IX_history_Invoice ON history (IdSender, CompilingYear, Number, InvStatus);
 
 -- Closed months of the books: one row per month.
 CREATE TABLE tbZakrPeriod (

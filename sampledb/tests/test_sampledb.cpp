@@ -58,8 +58,8 @@ QByteArray fingerprint(const QString& dir) {
                               .arg(schema));
             for (const QVariant& t : tables) {
                 QSqlQuery q(c);
-                if (!q.exec(QStringLiteral("SELECT * FROM %1.\"%2\" ORDER BY rowid")
-                                .arg(schema, t.toString())))
+                // In the order the rows are stored (some tables have no rowid).
+                if (!q.exec(QStringLiteral("SELECT * FROM %1.\"%2\"").arg(schema, t.toString())))
                     return QByteArray("unreadable table ") + t.toString().toUtf8();
                 hash.addData(t.toString().toUtf8());
                 while (q.next())
