@@ -111,12 +111,13 @@ CREATE INDEX IX_tbSverPair ON #tbSverPair (IdDt, IdKt);
 -- Goods documents of the period, one row each: the goods amount and the VAT, signed by
 -- direction (no VAT when the document has no VAT posting), their total, and the VAT account
 -- for the postings formed at the export (only when the VAT posting directory is filled). A
--- document without any goods posting is not taken.
+-- document without any goods posting is not taken. They are stored in the order of the
+-- matching key, so that the matching finds them in one forward pass.
 INSERT INTO #tbSver1 (idDoc, IdPredpr, NumDoc, DateDoc, UNN, NamePredpr, IdPlat, SumBezNDS,
                       SumNDS, SumSNDS, IdSchetNDS, VidDoc, IdTipDoc, Tara, NumDoc1, NamePredprOb,
                       Seria)
 SELECT t.IdDoc, t.IdPredprPar,
-       IsNull(NULLIF(dbo.f_CheckNumber(t.NumDocTov), ''), t.NumDocTov),
+       IsNull(NULLIF(dbo.f_CheckNumber(t.NumDocTov), ''), t.NumDocTov) AS NumKey,
        t.DateDoc, spp.UNN, spp.NamePredpr, sp.IdPlat,
        ROUND(a.Goods * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
        ROUND(a.Vat * CASE WHEN t.IdTipDoc = 9 THEN 1 ELSE -1 END, 2),
@@ -144,7 +145,8 @@ JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = t.IdPredprPar
 JOIN MainDataBase..tbPredpr spp ON spp.IdPredpr = IsNull(sp.IdPlat, t.IdPredprPar)
 JOIN MainDataBase..tbPredpr ob ON ob.IdPredpr = sh.IdPredprOb
 WHERE ((:IdPlat IS NOT NULL AND sp.IdPlat = :IdPlat)
-       OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat));
+       OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat))
+ORDER BY sp.IdPlat, NumKey, t.DateDoc;
 
 -- The tare is taken out of the amount of a goods document when the user asks for it.
 UPDATE #tbSver1
