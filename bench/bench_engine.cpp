@@ -6,6 +6,7 @@
 //                [--explain MS]   (query plans of the statements slower than MS)
 //                [--cache MB]     (page caches as quillon-cli sets them)
 //                [--month]        (reconcile the last month only, not the whole year)
+//                [--repeat N]     (N runs of each size; the best of them is printed)
 #include "reconciliationengine.h"
 #include "sqlitememory.h"
 
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -96,6 +98,16 @@ qint64 cpuMs() {
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
+// The least of several measurements, and all of them.
+struct Best {
+    qint64 min = 0;
+    QStringList all;
+    void add(qint64 v) {
+        min = all.isEmpty() ? v : std::min(min, v);
+        all << QString::number(v);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +119,7 @@ int main(int argc, char** argv) {
     int explainOver = -1;
     int cacheMb = 0;
     bool lastMonth = false;
+    int repeat = 1;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
@@ -123,6 +136,8 @@ int main(int argc, char** argv) {
             explainOver = args[++i].toInt();
         } else if (args[i] == QLatin1String("--month")) {
             lastMonth = true;
+        } else if (args[i] == QLatin1String("--repeat") && i + 1 < args.size()) {
+            repeat = std::max(1, args[++i].toInt());
         } else if (args[i] == QLatin1String("--profile") && i + 1 < args.size()) {
             profile = args[++i].toInt();
         }
@@ -156,9 +171,12 @@ int main(int argc, char** argv) {
         // The plain read first, so that both find the files in the page cache alike.
         qint64 readRows = 0;
         plainRead(c, &readRows);
-        const qint64 readCpu0 = cpuMs();
-        const qint64 readMs = plainRead(c, &readRows);
-        const qint64 readCpu = cpuMs() - readCpu0;
+        Best readMs, readCpu;
+        for (int r = 0; r < repeat; ++r) {
+            const qint64 cpu0 = cpuMs();
+            readMs.add(plainRead(c, &readRows));
+            readCpu.add(cpuMs() - cpu0);
+        }
 
         auto engine = std::make_unique<quillon::ReconciliationEngine>(c);
         quillon::SelectionParameters p;
@@ -167,59 +185,70 @@ int main(int argc, char** argv) {
         p.secDate = today;
         const QStringList statements =
             db::Batch::fromResource(QStringLiteral(":/quillon/sql/qSFVib.sql")).statements();
-        QList<QPair<qint64, int>> spent;
-        QElapsedTimer step;
-        QElapsedTimer total;
-        total.start();
-        const qint64 cpu0 = cpuMs();
-        engine->dropTables();
-        engine->createTables();
-        step.start();
         const QVariantMap values = p.toBatchParameters();
-        qint64 stepCpu = cpuMs();
-        engine->runSelection(p, [&](int done, int) {
-            // Each statement's processor time, so that other programs do not blur the list.
-            const qint64 now = cpuMs();
-            const qint64 ms = now - stepCpu;
-            stepCpu = now;
-            spent << qMakePair(ms, done - 1);
-            if (explainOver >= 0 && ms > explainOver)
-                explain(c, statements.value(done - 1), values);
-            step.restart();
-        });
-        const qint64 batchMs = total.elapsed();
-        QElapsedTimer fetch;
-        fetch.start();
+        // Each figure is the best of the runs: other programs on the machine only ever add.
+        Best batchMs, resultMs, cpu;
+        QMap<int, Best> spent;
         qint64 resultRows = 0;
-        engine->readResult(quillon::ResultFilter::All, [&](const QVariantList&) { ++resultRows; });
-        const qint64 resultMs = fetch.elapsed();
-        const qint64 cpu = cpuMs() - cpu0;
-        const double ratio = readMs > 0 ? double(batchMs + resultMs) / double(readMs) : 0;
-        const double cpuRatio = readCpu > 0 ? double(cpu) / double(readCpu) : 0;
+        for (int r = 0; r < repeat; ++r) {
+            QElapsedTimer total;
+            total.start();
+            const qint64 cpu0 = cpuMs();
+            engine->dropTables();
+            engine->createTables();
+            qint64 stepCpu = cpuMs();
+            engine->runSelection(p, [&](int done, int) {
+                // Each statement's processor time, so that other programs do not blur the list.
+                const qint64 now = cpuMs();
+                const qint64 ms = now - stepCpu;
+                stepCpu = now;
+                spent[done - 1].add(ms);
+                if (r == 0 && explainOver >= 0 && ms > explainOver)
+                    explain(c, statements.value(done - 1), values);
+            });
+            batchMs.add(total.elapsed());
+            QElapsedTimer fetch;
+            fetch.start();
+            resultRows = 0;
+            engine->readResult(quillon::ResultFilter::All,
+                               [&](const QVariantList&) { ++resultRows; });
+            resultMs.add(fetch.elapsed());
+            cpu.add(cpuMs() - cpu0);
+        }
+        const double ratio =
+            readMs.min > 0 ? double(batchMs.min + resultMs.min) / double(readMs.min) : 0;
+        const double cpuRatio = readCpu.min > 0 ? double(cpu.min) / double(readCpu.min) : 0;
         say(QStringLiteral("%1;%2;%3;%4;%5;%6;%7;%8;%9;%10;%11;%12")
                 .arg(size)
                 .arg(goodsDocs)
                 .arg(invoices)
-                .arg(batchMs)
-                .arg(resultMs)
+                .arg(batchMs.min)
+                .arg(resultMs.min)
                 .arg(resultRows)
-                .arg(readMs)
+                .arg(readMs.min)
                 .arg(readRows)
                 .arg(ratio, 0, 'f', 1)
-                .arg(cpu)
-                .arg(readCpu)
+                .arg(cpu.min)
+                .arg(readCpu.min)
                 .arg(cpuRatio, 0, 'f', 1));
+        if (repeat > 1)
+            say(QStringLiteral("  processor time of the %1 runs: %2 ms")
+                    .arg(repeat)
+                    .arg(cpu.all.join(QStringLiteral(", "))));
         if (previous > 0)
             say(QStringLiteral("  growth of the processor time against the previous size: %1x")
-                    .arg(double(cpu) / previous, 0, 'f', 1));
-        previous = double(cpu);
-        std::sort(spent.begin(), spent.end(),
+                    .arg(double(cpu.min) / previous, 0, 'f', 1));
+        previous = double(cpu.min);
+        QList<QPair<qint64, int>> slowest;
+        for (auto it = spent.cbegin(); it != spent.cend(); ++it)
+            slowest << qMakePair(it.value().min, it.key());
+        std::sort(slowest.begin(), slowest.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (int i = 0; i < std::min<int>(profile, int(spent.size())); ++i)
+        for (int i = 0; i < std::min<int>(profile, int(slowest.size())); ++i)
             say(QStringLiteral("  %1 ms  #%2 %3")
-                    .arg(spent[i].first, 6)
-                    .arg(spent[i].second + 1, 2)
-                    .arg(caption(statements.value(spent[i].second))));
+                    .arg(slowest[i].first, 6)
+                    .arg(slowest[i].second + 1, 2)
+                    .arg(caption(statements.value(slowest[i].second))));
         engine.reset();
         c = QSqlDatabase();
         db::closeConnection(name);
