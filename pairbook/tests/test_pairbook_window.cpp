@@ -1,7 +1,7 @@
 // The window driven as a user drives it (clicks and keys), on a generated sample database.
 #include "sampledir.h"
-#include "window/messages.h"
 #include "widgets/radiogroup.h"
+#include "window/messages.h"
 #include "window/tfrmmain.h"
 
 #include <config/configfiles.h>

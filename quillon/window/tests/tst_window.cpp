@@ -3,8 +3,8 @@
 #include "sampledata.h"
 
 #include "data/tsvdm.h"
-#include "widgets/radiogroup.h"
 #include "ui/tfrmact1n.h"
+#include "widgets/radiogroup.h"
 
 #include "config/configfiles.h"
 #include "datagrid.h"

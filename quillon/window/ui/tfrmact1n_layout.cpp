@@ -1,8 +1,8 @@
 // The controls of the reconciliation window and their bindings.
 #include "tfrmact1n.h"
 
-#include "widgets/radiogroup.h"
 #include "sverkacolumns.h"
+#include "widgets/radiogroup.h"
 
 #include "logic/act1nrules.h"
 
