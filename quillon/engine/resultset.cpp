@@ -9,6 +9,32 @@
 
 namespace quillon {
 
+namespace {
+
+// "YYYY-MM-DD", with or without the time of day, as SQLite keeps dates.
+bool isoDate(const char* text, int size, QDate& date) {
+    if (size < 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+        }
+    date = QDate(parts[0], parts[1], parts[2]);
+    return date.isValid();
+}
+
+// An amount to the kopeck, without a negative zero.
+double kopeckValue(double amount) {
+    const double rounded = std::round(amount * 100.0) / 100.0;
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
+} // namespace
+
 const QStringList& resultColumns() {
     static const QStringList columns = {
         QStringLiteral("Id1"),          QStringLiteral("ch"),
@@ -54,20 +80,18 @@ QVariant normaliseResultValue(ColumnKind kind, const QVariant& value) {
         return value.toLongLong();
     case ColumnKind::Flag:
         return value.toInt() != 0;
-    case ColumnKind::Money: {
+    case ColumnKind::Money:
         // The server may hand decimals over as text; the kopecks are what counts.
-        const double rounded = std::round(value.toDouble() * 100.0) / 100.0;
-        return rounded == 0.0 ? 0.0 : rounded;
-    }
+        return kopeckValue(value.toDouble());
     case ColumnKind::Date: {
         if (value.typeId() == QMetaType::QDate)
             return value;
         if (value.typeId() == QMetaType::QDateTime)
             return value.toDateTime().date();
         // SQLite keeps ISO-8601 text, with or without the time of day.
-        const QString text = value.toString();
-        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-        return date.isValid() ? QVariant(date) : value;
+        const QByteArray text = value.toString().toLatin1();
+        QDate date;
+        return isoDate(text.constData(), int(text.size()), date) ? QVariant(date) : value;
     }
     case ColumnKind::Text:
         return value.toString();
@@ -75,36 +99,14 @@ QVariant normaliseResultValue(ColumnKind kind, const QVariant& value) {
     return value;
 }
 
-namespace {
-
-// "YYYY-MM-DD", with or without the time of day, as SQLite keeps dates.
-bool isoDate(const char* text, int size, QDate& date) {
-    if (size < 10 || text[4] != '-' || text[7] != '-')
-        return false;
-    int parts[3] = {0, 0, 0};
-    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return false;
-            parts[p] = parts[p] * 10 + (text[i] - '0');
-        }
-    date = QDate(parts[0], parts[1], parts[2]);
-    return date.isValid();
-}
-
-} // namespace
-
 QVariant normaliseResultCell(ColumnKind kind, const db::Cell& cell) {
     using Type = db::Cell::Type;
     switch (cell.type) {
     case Type::Null:
         return QVariant();
     case Type::Real:
-        if (kind == ColumnKind::Money) {
-            const double rounded = std::round(cell.real * 100.0) / 100.0;
-            return rounded == 0.0 ? 0.0 : rounded;
-        }
+        if (kind == ColumnKind::Money)
+            return kopeckValue(cell.real);
         break;
     case Type::Integer:
         if (kind == ColumnKind::Integer)

@@ -72,7 +72,9 @@ QSqlDatabase openSqlite(const ConnectionTarget& target, const QString& name) {
     }
     q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
-    useLargeTemporaryPages(c);
+    // The working tables hold hundreds of thousands of wide rows: large pages keep their
+    // b-trees shallow and each row on one page. Only before the first temporary table.
+    q.exec(QStringLiteral("PRAGMA temp.page_size = 65536"));
     // A month of a large company fits in the page caches of both files (256 MB each at most).
     q.exec(QStringLiteral("PRAGMA cache_size = -262144"));
     for (auto it = target.sqliteAttached.cbegin(); it != target.sqliteAttached.cend(); ++it)
@@ -129,13 +131,6 @@ QSqlDatabase openFromConfig(const QString& iniFileName, const QString& connectio
 
 Engine engineOf(const QSqlDatabase& connection) {
     return connection.driverName() == QLatin1String("QSQLITE") ? Engine::Sqlite : Engine::SqlServer;
-}
-
-void useLargeTemporaryPages(const QSqlDatabase& connection) {
-    if (engineOf(connection) != Engine::Sqlite)
-        return;
-    QSqlQuery q(connection);
-    q.exec(QStringLiteral("PRAGMA temp.page_size = 65536"));
 }
 
 SqliteSchemas sqliteSchemasOf(const QSqlDatabase& connection) {

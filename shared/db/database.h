@@ -24,11 +24,6 @@ Engine engineOf(const QSqlDatabase& connection);
 // Where `buh` and `MainDataBase` live on an SQLite connection opened here.
 SqliteSchemas sqliteSchemasOf(const QSqlDatabase& connection);
 
-// On SQLite: gives the connection's temporary database large pages. The working tables hold
-// hundreds of thousands of wide rows; large pages keep their b-trees shallow and each row on one
-// page. Takes effect only before the connection's first temporary table.
-void useLargeTemporaryPages(const QSqlDatabase& connection);
-
 // Closes and removes a named connection (safe when it does not exist).
 void closeConnection(const QString& connectionName);
 
