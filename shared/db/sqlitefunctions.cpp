@@ -1,5 +1,6 @@
 #include "sqlitefunctions.h"
 
+#include "accountingfunctions.h"
 #include "dberror.h"
 #include "sqliteround.h"
 #include "tsqlcast.h"
@@ -13,10 +14,6 @@
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
-
-#ifdef HAVE_ACCOUNTING_FUNCTIONS
-#include "accountingfunctions.h"
-#endif
 
 namespace db {
 
@@ -665,9 +662,7 @@ void registerSqliteFunctions(sqlite3* h) {
         throw DbError(QStringLiteral("Не удалось зарегистрировать сравнение строк"));
     registerCastFunctions(h);
     registerRoundFunction(h);
-#ifdef HAVE_ACCOUNTING_FUNCTIONS
     registerAccountingFunctions(h);
-#endif
 }
 
 void registerSqliteFunctions(const QSqlDatabase& connection) {
