@@ -54,10 +54,13 @@ void ReconciliationEngine::runSelection(const SelectionParameters& parameters,
 }
 
 void ReconciliationEngine::form(const SelectionParameters& parameters,
-                                const std::function<void(int, int)>& progress) {
+                                const std::function<void(int, int)>& progress,
+                                const std::function<void()>& tablesMade) {
     if (tablesCreated_)
         dropTables();
     createTables();
+    if (tablesMade)
+        tablesMade();
     runSelection(parameters, progress);
 }
 

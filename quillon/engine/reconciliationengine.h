@@ -33,8 +33,10 @@ public:
 
     // The whole formation as the compare job does it: drop the tables if made, make them,
     // run the batch. A failing batch leaves the tables made, with what it had filled.
+    // `tablesMade` is told once the fresh tables exist, before the batch runs.
     void form(const SelectionParameters& parameters,
-              const std::function<void(int done, int total)>& progress = {});
+              const std::function<void(int done, int total)>& progress = {},
+              const std::function<void()>& tablesMade = {});
 
     // qSF fetched whole (empty before the tables are made), values normalised.
     ResultSet fetchResult() const;

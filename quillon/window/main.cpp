@@ -2,6 +2,7 @@
 #include "data/tsvdm.h"
 #include "ui/messageboxes.h"
 #include "ui/tfrmact1n.h"
+#include "widgets/application.h"
 
 #include <QApplication>
 
@@ -9,7 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Сверка ЭСЧФ"));
+    widgets::setUpApplication(QStringLiteral("Сверка ЭСЧФ"));
 
     // The data module: the connection and its database thread.
     TSVDM dataModule;

@@ -67,6 +67,8 @@ protected:
 
 private:
     void run(DbSession& session);
+    // A failure that escaped the job's work: shown, and the window unlocked.
+    void reportFailure(const QString& text);
     void deliver(std::function<void()> work);
 
     // On the main thread.

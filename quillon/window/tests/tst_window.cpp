@@ -4,6 +4,7 @@
 
 #include "data/tsvdm.h"
 #include "ui/tfrmact1n.h"
+#include "widgets/application.h"
 #include "widgets/radiogroup.h"
 
 #include "config/configfiles.h"
@@ -132,6 +133,7 @@ private:
 };
 
 void TestWindow::initTestCase() {
+    widgets::setUpApplication(QStringLiteral("Сверка ЭСЧФ"));
     m_sample = std::make_unique<SampleData>(400);
     QVERIFY2(m_sample->isValid(), qPrintable(m_sample->error()));
 }
@@ -152,6 +154,8 @@ void TestWindow::startReadsConfigurationAndLists() {
     // Banks and the own company are no partners.
     QCOMPARE(s.window->PredprComBox->findText("ОАО \"Речной банк\""), -1);
     QCOMPARE(s.window->PredprComBox->findText("ООО \"Северный дом\""), -1);
+    // An organisation without a payer could only give "Нет информации".
+    QCOMPARE(s.window->PredprComBox->findText("ООО \"Вектор-М\""), -1);
     const int alfa = s.window->PredprComBox->findText("ООО \"Альфа-Трейд\"");
     QVERIFY(alfa >= 0);
     s.window->PredprComBox->setCurrentIndex(alfa);
@@ -195,6 +199,9 @@ void TestWindow::layoutAtStart() {
     Session s(m_sample->path());
     TfrmAct1N& w = *s.window;
     QCOMPARE(w.windowTitle(), QString("Сверка с ЭСЧФ V2.1.1"));
+    // The caption alone: no display name that Qt would append to it.
+    QCOMPARE(QGuiApplication::applicationName(), QString("Сверка ЭСЧФ"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
     QCOMPARE(w.FilterRG->itemIndex(), 0);
     QCOMPARE(w.SelectTypeRG->itemIndex(), 0);
     QVERIFY(!w.ZeroNDSChB->isChecked());
