@@ -27,6 +27,7 @@ void TCompareThread::Execute(DbSession& session) {
         StatusText = doneText();
         ShowStatusText();
     } catch (const std::exception& e) {
+        qWarning("%s", qUtf8Printable(errorPrefix() + db::detailedMessage(e)));
         DialogMessage = errorPrefix() + QString::fromUtf8(e.what());
         ShowErrorMessage();
         StatusText = DialogMessage;

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -359,6 +360,10 @@ void TestWindow::failingBatchReportsErrorInStatusBar() {
     QVERIFY(s.boxes.boxes.isEmpty());
     // A box that stays open a while: the hand-overs after it wait their turn.
     s.boxes.whileOpen = [] { QTest::qWait(100); };
+    // The log learns where the batch failed; the user sees the server's message alone.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Ошибка при формировании выборки: qSFVib, "
+                                            "оператор \\d+ \\(.+\\): .*tbSFSverka"));
     QVERIFY(s.form());
 
     QVERIFY(s.boxes.boxes.size() >= 1);
@@ -366,6 +371,8 @@ void TestWindow::failingBatchReportsErrorInStatusBar() {
     QCOMPARE(error.kind, MessageBoxes::Kind::Error);
     QVERIFY2(error.text.startsWith("Ошибка при формировании выборки: "), qPrintable(error.text));
     QVERIFY2(error.text.contains("tbSFSverka"), qPrintable(error.text));
+    QVERIFY2(!error.text.contains("qSFVib"), qPrintable(error.text));
+    QCOMPARE(error.caption, QString("Ошибка"));
     QCOMPARE(s.window->BottomStatusBar->currentMessage(), error.text);
     QCOMPARE(s.boxes.maxDepth, 1);
     // The tables were made, so the result of the broken batch is shown: here nothing.
