@@ -7,7 +7,7 @@
 
 TCompareThread::TCompareThread(bool CreateSuspended, QProgressBar* ProgressBar,
                                QStatusBar* StatusBar, QWidget* TopPanel, QWidget* BottomPanel,
-                               QWidget* Grid, TSVDM* DataModule, MessageBoxes* Boxes,
+                               QWidget* Grid, TSVDM* DataModule, widgets::MessageBoxes* Boxes,
                                const quillon::SelectionParameters& Parameters)
     : TBaseThread(CreateSuspended, ProgressBar, StatusBar, TopPanel, BottomPanel, Grid, DataModule,
                   Boxes),
