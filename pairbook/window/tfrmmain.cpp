@@ -350,11 +350,8 @@ void TfrmMain::ProvDBGridEhSortMarkingChanged() {
     if (markers.isEmpty())
         return;
     const int current = ProvDBGridEh->currentSourceRow();
-    QList<SortMark> marks;
-    for (const grid::SortMarking& m : markers)
-        marks << SortMark{m.field, m.order == Qt::AscendingOrder};
     // The sort belongs to the fetched rows: no new query is sent.
-    ProvDBGridEh->model()->setSortText(sortText(marks));
+    ProvDBGridEh->model()->setSortText(pairbook::sortText(markers));
     if (current >= 0)
         moveCurrentRow(current);
 }

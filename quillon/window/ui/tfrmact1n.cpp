@@ -228,7 +228,7 @@ void TfrmAct1N::ApplySortMarking() {
     const QList<grid::SortMarking> markers = SverkaDBGridEh->sortMarkers();
     if (markers.isEmpty())
         return;
-    SverkaDBGridEh->model()->setSortText(act1n::sortText(markers));
+    SverkaDBGridEh->model()->setSortText(grid::sortText(markers));
 }
 
 void TfrmAct1N::ClearSortMarkers() {
