@@ -1,8 +1,8 @@
-#include "database.h"
+#include "db/database.h"
 
 #include "config/configfiles.h"
-#include "dberror.h"
-#include "sqlitefunctions.h"
+#include "db/dberror.h"
+#include "db/sqlitefunctions.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,10 +1,10 @@
-#include "sqlitefunctions.h"
+#include "db/sqlitefunctions.h"
 
-#include "accountingfunctions.h"
-#include "database.h"
-#include "dberror.h"
-#include "sqliteround.h"
-#include "tsqlcast.h"
+#include "db/accountingfunctions.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/sqliteround.h"
+#include "db/tsqlcast.h"
 
 #include <QDate>
 #include <QDateTime>
