@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 
 #ifdef HAVE_ACCOUNTING_FUNCTIONS
@@ -84,6 +85,46 @@ QString trimBlanks(const QString& text) {
     while (to > from && isBlank(text[to - 1]))
         --to;
     return text.mid(from, to - from);
+}
+
+bool readDate(const QString& text, QDateTime& out, bool& hasTime) {
+    // "YYYY-MM-DD" or the server's unseparated "YYYYMMDD", then optionally a blank or "T" and
+    // "HH:MM", "HH:MM:SS" or "HH:MM:SS.fff".
+    const QString s = trimBlanks(text);
+    QDate d;
+    int rest = 0;
+    if (s.size() >= 10 && s[4] == QLatin1Char('-')) {
+        d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        rest = 10;
+    } else if (s.size() >= 8) {
+        d = QDate::fromString(s.left(8), QStringLiteral("yyyyMMdd"));
+        rest = 8;
+    }
+    if (!d.isValid())
+        return false;
+    QTime t(0, 0);
+    hasTime = s.size() > rest;
+    if (hasTime) {
+        if (s[rest] != QLatin1Char(' ') && s[rest] != QLatin1Char('T'))
+            return false;
+        const QString time = s.mid(rest + 1).trimmed();
+        t = QTime::fromString(time, QStringLiteral("HH:mm:ss.zzz"));
+        if (!t.isValid())
+            t = QTime::fromString(time, QStringLiteral("HH:mm:ss"));
+        if (!t.isValid())
+            t = QTime::fromString(time, QStringLiteral("HH:mm"));
+        if (!t.isValid())
+            return false;
+    }
+    out = QDateTime(d, t);
+    return true;
+}
+
+QString canonicalDate(const QDateTime& dt, bool withTime) {
+    const QTime t = dt.time();
+    if (!withTime || (t.hour() == 0 && t.minute() == 0 && t.second() == 0))
+        return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 bool isNumeric(const QString& text) {
@@ -279,6 +320,9 @@ bool likeAt(const QString& v, int i, const QString& p, int j, QChar escape) {
         ++i;
         ++j;
     }
+    // The server does not count the blanks that end the value.
+    while (i < v.size() && v[i] == QLatin1Char(' '))
+        ++i;
     return i == v.size();
 }
 
@@ -331,29 +375,12 @@ void resultError(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
 }
 
-// Dates are ISO-8601 text here: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS[.fff]".
 bool parseDate(sqlite3_value* v, QDateTime& out, bool& hasTime) {
-    const QString s = textArg(v).trimmed();
-    hasTime = s.size() > 10;
-    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        return false;
-    QTime t(0, 0);
-    if (hasTime) {
-        QString time = s.mid(11);
-        t = QTime::fromString(time.left(8), QStringLiteral("HH:mm:ss"));
-        if (!t.isValid())
-            t = QTime::fromString(time.left(5), QStringLiteral("HH:mm"));
-        if (!t.isValid())
-            return false;
-    }
-    out = QDateTime(d, t);
-    return true;
+    return tsql::readDate(textArg(v), out, hasTime);
 }
 
 QString formatDate(const QDateTime& dt, bool withTime) {
-    return withTime ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                    : dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return tsql::canonicalDate(dt, withTime);
 }
 
 void fnLeftRight(sqlite3_context* ctx, int, sqlite3_value** argv, bool right) {
@@ -379,6 +406,32 @@ void fnLeft(sqlite3_context* c, int n, sqlite3_value** a) {
 }
 void fnRight(sqlite3_context* c, int n, sqlite3_value** a) {
     fnLeftRight(c, n, a, true);
+}
+
+// T-SQL's SUBSTRING: the characters at positions start .. start + length - 1 of those that
+// exist, counted from 1, so a start before 1 shortens the result.
+void fnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1]) || isNull(argv[2]))
+        return sqlite3_result_null(ctx);
+    // Halved bounds keep start + length within 64 bits.
+    const qint64 start =
+        std::clamp<qint64>(sqlite3_value_int64(argv[1]), std::numeric_limits<qint64>::min() / 2,
+                           std::numeric_limits<qint64>::max() / 2);
+    const qint64 length = sqlite3_value_int64(argv[2]);
+    if (length < 0)
+        return resultError(
+            ctx, QStringLiteral("Invalid length parameter passed to the substring function."));
+    const Bytes b = bytesArg(argv[0]);
+    const bool ascii = isAscii(b);
+    const QString s = ascii ? QString() : textArg(argv[0]);
+    const qint64 size = ascii ? b.size : s.size();
+    // Positions from..to-1, zero-based, within the text.
+    const qint64 from = std::clamp<qint64>(start - 1, 0, size);
+    const qint64 to =
+        std::clamp<qint64>(start - 1 + std::min<qint64>(length, size + 1), from, size);
+    if (ascii)
+        return sqlite3_result_text(ctx, b.data + from, int(to - from), SQLITE_TRANSIENT);
+    resultText(ctx, s.mid(from, to - from));
 }
 
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -422,6 +475,8 @@ void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 2 || argc > 254)
+        return resultError(ctx, QStringLiteral("The concat function requires 2 to 254 arguments."));
     // ASCII parts are joined as they are; any other part goes through the QString path.
     QVarLengthArray<char, 256> bytes;
     for (int i = 0; i < argc; ++i) {
@@ -645,6 +700,7 @@ void add(sqlite3* h, const char* name, int argc, void (*fn)(sqlite3_context*, in
 void registerSqliteFunctions(sqlite3* h) {
     add(h, "t_left", 2, fnLeft);
     add(h, "t_right", 2, fnRight);
+    add(h, "t_substring", 3, fnSubstring);
     add(h, "len", 1, fnLen);
     add(h, "isnumeric", 1, fnIsNumeric);
     add(h, "year", 1, fnDatePart<0>);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -11,7 +12,7 @@ namespace db {
 // Name of the server's case-insensitive collation, registered on SQLite under the same name.
 inline constexpr const char* kCollation = "SQL_Latin1_General_CP1251_CI_AS";
 
-// Registers on a SQLite connection the T-SQL functions SQLite lacks (Right, Left, Len,
+// Registers on a SQLite connection the T-SQL functions SQLite lacks (Right, Left, SUBSTRING, Len,
 // IsNumeric, Month, Year, Day, GetDate, CONCAT, CHARINDEX, DATEADD, DATEDIFF, Unicode
 // UPPER/LOWER), the accounting database's own functions (f_CheckNumber, mrfGetKodSS,
 // GetSchetLabel, GetAUName), the collation and a Unicode, case-insensitive LIKE with
@@ -29,6 +30,12 @@ int compareCi(const QString& a, const QString& b);
 int len(const QString& text); // trailing blanks do not count
 // The text without the blanks (spaces, tabs, line breaks) around it, as conversions skip them.
 QString trimBlanks(const QString& text);
+// A date as the functions read it: "YYYY-MM-DD" or "YYYYMMDD", optionally followed by a blank
+// or "T" and a time; false for anything else.
+bool readDate(const QString& text, QDateTime& out, bool& hasTime);
+// The one form dates take in the embedded database: "YYYY-MM-DD", or "YYYY-MM-DD HH:MM:SS"
+// for a time other than midnight (the schema refuses any other).
+QString canonicalDate(const QDateTime& dt, bool withTime = true);
 } // namespace tsql
 
 } // namespace db
