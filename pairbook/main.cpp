@@ -1,3 +1,4 @@
+#include "widgets/application.h"
 #include "window/tfrmmain.h"
 
 #include <QApplication>
@@ -5,7 +6,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Справочник проводок"));
+    widgets::setUpApplication(QStringLiteral("Справочник проводок"));
 
     pairbook::TfrmMain window;
     if (!window.FormCreate())

@@ -7,6 +7,10 @@
 #include <QSqlDatabase>
 #include <functional>
 
+namespace db {
+class Batch;
+}
+
 namespace quillon {
 
 // Runs the data module's reconciliation commands on one connection: the working tables
@@ -27,14 +31,16 @@ public:
     void dropTables();   // qDropT
 
     // Runs qSFVib alone on freshly made working tables (once per createTables: it indexes
-    // them); `progress` is told after each statement (done, total).
+    // them); `progress` is told (0, total) at its start and (done, total) after each statement.
     void runSelection(const SelectionParameters& parameters,
                       const std::function<void(int done, int total)>& progress = {});
 
     // The whole formation as the compare job does it: drop the tables if made, make them,
     // run the batch. A failing batch leaves the tables made, with what it had filled.
+    // `tablesMade` is told once the fresh tables exist, before the batch runs.
     void form(const SelectionParameters& parameters,
-              const std::function<void(int done, int total)>& progress = {});
+              const std::function<void(int done, int total)>& progress = {},
+              const std::function<void()>& tablesMade = {});
 
     // qSF fetched whole (empty before the tables are made), values normalised.
     ResultSet fetchResult() const;
@@ -43,8 +49,8 @@ public:
     // normalised values in the order of resultColumns(). Rows failing `filter` are skipped.
     void readResult(ResultFilter filter, const std::function<void(const QVariantList&)>& row) const;
 
-    // The texts, as compiled in.
-    static QString queryText(const QString& name);
+    // The batches as compiled in (qCrT, qDropT, qSFVib); db::DbError for an unknown name.
+    static const db::Batch& batch(const QString& name);
 
 private:
     QSqlDatabase connection_;

@@ -1,7 +1,8 @@
 // Quillon: reconciliation of electronic VAT invoices with the books.
 #include "data/tsvdm.h"
-#include "ui/messageboxes.h"
 #include "ui/tfrmact1n.h"
+#include "widgets/application.h"
+#include "widgets/messageboxes.h"
 
 #include <QApplication>
 
@@ -9,13 +10,13 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Сверка ЭСЧФ"));
+    widgets::setUpApplication(QStringLiteral("Сверка ЭСЧФ"));
 
     // The data module: the connection and its database thread.
     TSVDM dataModule;
 
     // The main window; its creation reads the configuration and opens the connection.
-    DialogMessageBoxes boxes;
+    widgets::DialogMessageBoxes boxes;
     auto window = std::make_unique<TfrmAct1N>(&dataModule, &boxes);
     window->show();
 

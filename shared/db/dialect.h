@@ -10,6 +10,11 @@ struct SqliteSchemas {
     QString mainDataBase = QStringLiteral("MainDataBase");
 };
 
+// Money: the server keeps sums as decimal(18,2); SQLite has no exact decimal, so on the
+// embedded database a sum is a double that every statement rounds to kopecks (ROUND(x, 2)).
+// That is exact while a sum stays below about 70 trillion (2^46, below which doubles lie less
+// than a kopeck apart); beyond it a kopeck can be lost. SQL Server's decimal has no such limit.
+//
 // Rewrites one statement of the suite's T-SQL subset into SQLite's dialect:
 //   CREATE TABLE #t -> CREATE TEMP TABLE temp.t, #t -> temp.t, ##t -> temp."##t",
 //   CREATE INDEX i ON #t -> CREATE INDEX temp.i ON t;

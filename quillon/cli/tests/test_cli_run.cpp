@@ -134,9 +134,14 @@ private slots:
         exec("ALTER TABLE MainDataBase..roster_away RENAME TO roster");
         QCOMPARE(r.code, 1);
         QVERIFY(r.out.isEmpty());
-        QVERIFY2(r.err.startsWith(QStringLiteral("Ошибка при формировании выборки: ")),
-                 qPrintable(r.err));
-        QVERIFY2(r.err.contains(QStringLiteral("roster")), qPrintable(r.err));
+        const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("Ошибка при формировании выборки: ")),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[0].contains(QStringLiteral("roster")), qPrintable(lines[0]));
+        // The context names the batch and the statement that failed.
+        QVERIFY2(lines[1].startsWith(QStringLiteral("Место ошибки: qSFVib, оператор ")),
+                 qPrintable(lines[1]));
     }
 };
 

@@ -503,12 +503,16 @@ WHERE :PrVib = 2
 -- values against each other. (A group has one distinct value where its least and greatest
 -- are equal.) A zero difference is stored as none; only groups with a difference are kept
 -- and written to their rows, the others' rows stay without one.
+-- A goods document without a number (null or blank) shares its number with no other
+-- document: it is a group of its own, told apart by Own, its row's Id1 (0 for every other
+-- row), here and where differences cancel out below.
 DROP TABLE IF EXISTS #tbSverRas;
 
 CREATE TABLE #tbSverRas (
     IdPlat    int,
     NumDoc    varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
     IdTipDoc  tinyint,
+    Own       int,
     RasBezNDS decimal(18,2),
     RasNDS    decimal(18,2),
     FromId1   int,
@@ -519,11 +523,11 @@ CREATE TABLE #tbSverRas (
 
 -- Several of both on either amount are rare: such groups are only marked here, with the
 -- range of their rows, and their distinct values summed below.
-INSERT INTO #tbSverRas (IdPlat, NumDoc, IdTipDoc, RasBezNDS, RasNDS, FromId1, ToId1, MixBezNDS,
-                        MixNDS)
-SELECT d.IdPlat, d.NumDoc, d.IdTipDoc, d.RasBezNDS, d.RasNDS, d.FromId1, d.ToId1, d.MixBezNDS,
-       d.MixNDS
-FROM (SELECT g.IdPlat, g.NumDoc, g.IdTipDoc,
+INSERT INTO #tbSverRas (IdPlat, NumDoc, IdTipDoc, Own, RasBezNDS, RasNDS, FromId1, ToId1,
+                        MixBezNDS, MixNDS)
+SELECT d.IdPlat, d.NumDoc, d.IdTipDoc, d.Own, d.RasBezNDS, d.RasNDS, d.FromId1, d.ToId1,
+       d.MixBezNDS, d.MixNDS
+FROM (SELECT g.IdPlat, g.NumDoc, g.IdTipDoc, g.Own,
              NULLIF(ROUND(CASE WHEN MIN(g.B) = MAX(g.B) THEN SUM(g.I) - MIN(g.B)
                                WHEN MIN(g.I) = MAX(g.I) THEN MIN(g.I) - SUM(g.B) END, 2), 0)
                  AS RasBezNDS,
@@ -539,11 +543,13 @@ FROM (SELECT g.IdPlat, g.NumDoc, g.IdTipDoc,
                    IsNull(IsNull(NumDocsf, NumDoc), '') COLLATE SQL_Latin1_General_CP1251_CI_AS
                        AS NumDoc,
                    IdTipDoc,
+                   CASE WHEN VidDoc = 1 AND LEN(IsNull(NumDoc, '')) = 0 THEN Id1 ELSE 0 END
+                       AS Own,
                    IsNull(SumBezNDSsf, 0) AS I, IsNull(SumBezNDS, 0) AS B,
                    IsNull(SumNDSsf, 0) AS IV, IsNull(SumNDS, 0) AS BV
             FROM #tbSver3
             WHERE IdTipDoc IS NOT NULL) g
-      GROUP BY g.IdPlat, g.NumDoc, g.IdTipDoc) d
+      GROUP BY g.IdPlat, g.NumDoc, g.IdTipDoc, g.Own) d
 WHERE d.RasBezNDS IS NOT NULL OR d.RasNDS IS NOT NULL OR d.MixBezNDS = 1 OR d.MixNDS = 1;
 
 UPDATE #tbSverRas
@@ -553,7 +559,9 @@ SET RasBezNDS = CASE WHEN MixBezNDS = 1 THEN NULLIF(ROUND(
          WHERE t.Id1 BETWEEN #tbSverRas.FromId1 AND #tbSverRas.ToId1
            AND t.IdTipDoc = #tbSverRas.IdTipDoc
            AND IsNull(t.IdPlatsf, t.IdPlat) = #tbSverRas.IdPlat
-           AND IsNull(IsNull(t.NumDocsf, t.NumDoc), '') = #tbSverRas.NumDoc), 2), 0)
+           AND IsNull(IsNull(t.NumDocsf, t.NumDoc), '') = #tbSverRas.NumDoc
+           AND CASE WHEN t.VidDoc = 1 AND LEN(IsNull(t.NumDoc, '')) = 0 THEN t.Id1 ELSE 0 END
+               = #tbSverRas.Own), 2), 0)
                      ELSE RasBezNDS END,
     RasNDS = CASE WHEN MixNDS = 1 THEN NULLIF(ROUND(
         (SELECT SUM(DISTINCT IsNull(t.SumNDSsf, 0)) - SUM(DISTINCT IsNull(t.SumNDS, 0))
@@ -561,7 +569,9 @@ SET RasBezNDS = CASE WHEN MixBezNDS = 1 THEN NULLIF(ROUND(
          WHERE t.Id1 BETWEEN #tbSverRas.FromId1 AND #tbSverRas.ToId1
            AND t.IdTipDoc = #tbSverRas.IdTipDoc
            AND IsNull(t.IdPlatsf, t.IdPlat) = #tbSverRas.IdPlat
-           AND IsNull(IsNull(t.NumDocsf, t.NumDoc), '') = #tbSverRas.NumDoc), 2), 0)
+           AND IsNull(IsNull(t.NumDocsf, t.NumDoc), '') = #tbSverRas.NumDoc
+           AND CASE WHEN t.VidDoc = 1 AND LEN(IsNull(t.NumDoc, '')) = 0 THEN t.Id1 ELSE 0 END
+               = #tbSverRas.Own), 2), 0)
                   ELSE RasNDS END
 WHERE MixBezNDS = 1 OR MixNDS = 1;
 
@@ -576,7 +586,9 @@ FROM #tbSverRas r
 WHERE #tbSver3.IdTipDoc IS NOT NULL
   AND r.IdPlat = IsNull(#tbSver3.IdPlatsf, #tbSver3.IdPlat)
   AND r.NumDoc = IsNull(IsNull(#tbSver3.NumDocsf, #tbSver3.NumDoc), '')
-  AND r.IdTipDoc = #tbSver3.IdTipDoc;
+  AND r.IdTipDoc = #tbSver3.IdTipDoc
+  AND r.Own = CASE WHEN #tbSver3.VidDoc = 1 AND LEN(IsNull(#tbSver3.NumDoc, '')) = 0
+                   THEN #tbSver3.Id1 ELSE 0 END;
 
 DROP TABLE IF EXISTS #tbSverRas;
 
@@ -587,6 +599,7 @@ DROP TABLE IF EXISTS #tbSver4;
 CREATE TABLE #tbSver4 (
     IdPlat    int,
     NumDoc    varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
+    Own       int,
     RasBezNDS decimal(18,2),
     RasNDS    decimal(18,2),
     FromId1   int,
@@ -595,15 +608,16 @@ CREATE TABLE #tbSver4 (
 
 -- A difference is never zero, so only a group with more than one difference can cancel out;
 -- its distinct differences are summed below, within the range of its rows.
-INSERT INTO #tbSver4 (IdPlat, NumDoc, FromId1, ToId1)
-SELECT g.IdPlat, g.NumDoc, MIN(g.Id1), MAX(g.Id1)
+INSERT INTO #tbSver4 (IdPlat, NumDoc, Own, FromId1, ToId1)
+SELECT g.IdPlat, g.NumDoc, g.Own, MIN(g.Id1), MAX(g.Id1)
 FROM (SELECT Id1, IsNull(IdPlatsf, IdPlat) AS IdPlat,
              IsNull(IsNull(NumDocsf, NumDoc), '') COLLATE SQL_Latin1_General_CP1251_CI_AS
                  AS NumDoc,
+             CASE WHEN VidDoc = 1 AND LEN(IsNull(NumDoc, '')) = 0 THEN Id1 ELSE 0 END AS Own,
              RasBezNDS, Pr, VidDoc
       FROM #tbSver3
       WHERE RasBezNDS IS NOT NULL) g
-GROUP BY g.IdPlat, g.NumDoc
+GROUP BY g.IdPlat, g.NumDoc, g.Own
 HAVING MIN(g.RasBezNDS) <> MAX(g.RasBezNDS)
    AND ((COUNT(*) > 1
          AND SUM(CASE WHEN g.Pr = 1 THEN 1 ELSE 0 END) > 0
@@ -618,13 +632,17 @@ SET RasBezNDS = (SELECT ROUND(SUM(DISTINCT t.RasBezNDS), 2)
                  WHERE t.Id1 BETWEEN #tbSver4.FromId1 AND #tbSver4.ToId1
                    AND t.RasBezNDS IS NOT NULL
                    AND IsNull(t.IdPlatsf, t.IdPlat) = #tbSver4.IdPlat
-                   AND IsNull(IsNull(t.NumDocsf, t.NumDoc), '') = #tbSver4.NumDoc),
+                   AND IsNull(IsNull(t.NumDocsf, t.NumDoc), '') = #tbSver4.NumDoc
+                   AND CASE WHEN t.VidDoc = 1 AND LEN(IsNull(t.NumDoc, '')) = 0 THEN t.Id1
+                            ELSE 0 END = #tbSver4.Own),
     RasNDS = (SELECT ROUND(SUM(DISTINCT IsNull(t.RasNDS, 0)), 2)
               FROM #tbSver3 t
               WHERE t.Id1 BETWEEN #tbSver4.FromId1 AND #tbSver4.ToId1
                 AND t.RasBezNDS IS NOT NULL
                 AND IsNull(t.IdPlatsf, t.IdPlat) = #tbSver4.IdPlat
-                AND IsNull(IsNull(t.NumDocsf, t.NumDoc), '') = #tbSver4.NumDoc);
+                AND IsNull(IsNull(t.NumDocsf, t.NumDoc), '') = #tbSver4.NumDoc
+                AND CASE WHEN t.VidDoc = 1 AND LEN(IsNull(t.NumDoc, '')) = 0 THEN t.Id1
+                         ELSE 0 END = #tbSver4.Own);
 
 CREATE INDEX IX_tbSver4 ON #tbSver4 (IdPlat, NumDoc);
 
@@ -632,6 +650,8 @@ UPDATE #tbSver3 SET RasBezNDS = NULL, RasNDS = NULL
 WHERE EXISTS (SELECT 1 FROM #tbSver4 c
               WHERE c.IdPlat = IsNull(#tbSver3.IdPlatsf, #tbSver3.IdPlat)
                 AND c.NumDoc = IsNull(IsNull(#tbSver3.NumDocsf, #tbSver3.NumDoc), '')
+                AND c.Own = CASE WHEN #tbSver3.VidDoc = 1 AND LEN(IsNull(#tbSver3.NumDoc, '')) = 0
+                                 THEN #tbSver3.Id1 ELSE 0 END
                 AND c.RasBezNDS = 0 AND c.RasNDS = 0);
 
 DROP TABLE IF EXISTS #tbSver4;

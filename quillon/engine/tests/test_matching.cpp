@@ -197,6 +197,95 @@ private slots:
         QCOMPARE(signatures(f.rows()), expected);
     }
 
+    // Goods documents of one partner without a number (null or empty): nothing ties them to
+    // each other, so each is a group of its own, also where differences of both directions
+    // cancel out; numberless notes keep their common key "нет номера" and stay one group.
+    // Documents get IdDoc 1, 2, ...; invoices (naming a document without a number, null or
+    // empty as the goods documents) and notes show as "i" and "n".
+    void numberlessGoods_data() {
+        QTest::addColumn<bool>("nullNumber");
+        QTest::addColumn<QStringList>("documents");
+        QTest::addColumn<QStringList>("invoices");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QStringList>("expected");
+
+        for (const bool nullNumber : {true, false}) {
+            const char* how = nullNumber ? "null number" : "empty number";
+            QTest::addRow("three documents, %s", how)
+                << nullNumber << QStringList{"100/20", "50/10", "30/6"} << QStringList{}
+                << QStringList{}
+                << QStringList{"d1 pr=1 -100.00/-20.00 ch0", "d2 pr=1 -50.00/-10.00 ch0",
+                               "d3 pr=1 -30.00/-6.00 ch0"};
+            QTest::addRow("a numberless invoice of another day, %s", how)
+                << nullNumber << QStringList{"100/20"} << QStringList{"100/20@11"} << QStringList{}
+                << QStringList{"d1 pr=1 -100.00/-20.00 ch0", "i pr=0 100.00/20.00 ch0"};
+            QTest::addRow("both directions and a numberless invoice, %s", how)
+                << nullNumber << QStringList{"100/20", "100/20@12:out"} << QStringList{"100/20@11"}
+                << QStringList{}
+                << QStringList{"d1 pr=1 -100.00/-20.00 ch0", "d2 pr=1 100.00/20.00 ch0",
+                               "i pr=0 100.00/20.00 ch0"};
+            QTest::addRow("notes without a number stay one group, %s", how)
+                << nullNumber << QStringList{"100/20"} << QStringList{}
+                << QStringList{"40/8@5", "20/4@6"}
+                << QStringList{"d1 pr=1 -100.00/-20.00 ch0", "n pr=1 -60.00/-12.00 ch0",
+                               "n pr=1 -60.00/-12.00 ch0"};
+        }
+    }
+
+    void numberlessGoods() {
+        QFETCH(bool, nullNumber);
+        QFETCH(QStringList, documents);
+        QFETCH(QStringList, invoices);
+        QFETCH(QStringList, notes);
+        QFETCH(QStringList, expected);
+
+        const QString number = nullNumber ? QString() : QStringLiteral("");
+        EngineFixture f;
+        for (const QString& d : documents) {
+            const Item it = item(d);
+            const int doc = f.goods(101, number, EngineFixture::day(it.day), it.amount, it.vat,
+                                    it.out ? 10 : 9);
+            if (nullNumber)
+                f.setGoods(doc, QStringLiteral("NumDocTov"),
+                           QVariant(QMetaType::fromType<QString>()));
+        }
+        qint64 invoiceNumber = 0;
+        for (const QString& i : invoices) {
+            const Item it = item(i);
+            f.invoice(101, ++invoiceNumber, QVariant(), QDate(), it.amount, it.vat,
+                      EngineFixture::day(it.day));
+            f.document(101, invoiceNumber, number, EngineFixture::day(it.day));
+        }
+        for (const QString& n : notes) {
+            const Item it = item(n);
+            f.noteLine(101, QVariant(), QVariant(), EngineFixture::day(it.day),
+                       EngineFixture::day(31), 7, 8, it.amount);
+            f.noteLine(101, QVariant(), QVariant(), EngineFixture::day(it.day),
+                       EngineFixture::day(31), 2, 8, it.vat);
+        }
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM tbTovOt WHERE NumDocTov IS NULL").toInt(),
+                 nullNumber ? documents.size() : 0);
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM MainDataBase..Documents WHERE DocNumber IS NULL")
+                     .toInt(),
+                 nullNumber ? invoices.size() : 0);
+        f.form();
+
+        QStringList got;
+        for (const QVariantMap& r : f.rows()) {
+            const int kind = r.value("VidDoc").toInt();
+            const QString who = kind == 1   ? QStringLiteral("d") + text(r["IdDoc"])
+                                : kind == 7 ? QStringLiteral("n")
+                                            : QStringLiteral("i");
+            got << QStringLiteral("%1 pr=%2 %3/%4 ch%5")
+                       .arg(who, text(r["Pr"]), money(r["RasBezNDS"]), money(r["RasNDS"]),
+                            text(r["Ch"]));
+            if (kind == 7)
+                QCOMPARE(r["NumDoc"].toString(), QStringLiteral("нет номера"));
+        }
+        got.sort();
+        QCOMPARE(got, expected);
+    }
+
     // Marks: the batch never highlights, and a row without an invoice is never ticked by
     // the matching itself.
     void marksOnlyInvoicesThatAgree() {

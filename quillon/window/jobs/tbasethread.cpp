@@ -1,15 +1,17 @@
 #include "tbasethread.h"
 
 #include "data/tsvdm.h"
-#include "ui/messageboxes.h"
+#include "widgets/messageboxes.h"
 
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QWidget>
 
+#include <exception>
+
 TBaseThread::TBaseThread(bool CreateSuspended, QProgressBar* ProgressBar, QStatusBar* StatusBar,
                          QWidget* TopPanel, QWidget* BottomPanel, QWidget* Grid, TSVDM* DataModule,
-                         MessageBoxes* Boxes)
+                         widgets::MessageBoxes* Boxes)
     : ProgressBar(ProgressBar), StatusBar(StatusBar), TopPanel(TopPanel), BottomPanel(BottomPanel),
       Grid(Grid), m_dataModule(DataModule), m_boxes(Boxes) {
     // Started from the event loop, once the derived job is complete.
@@ -27,7 +29,14 @@ void TBaseThread::Start() {
 }
 
 void TBaseThread::run(DbSession& session) {
-    Execute(session);
+    // Whatever the job's work does, the window is unlocked again and the failure shown.
+    try {
+        Execute(session);
+    } catch (const std::exception& e) {
+        reportFailure(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportFailure(QStringLiteral("Непредвиденная ошибка"));
+    }
     // The last hand-over frees the job, after every earlier one has run.
     Synchronize([this] {
         emit Finished();
@@ -68,6 +77,12 @@ void TBaseThread::EndFrame() {
     ApplyProgressStyle();
     Enabled = true;
     ApplyEnabled();
+}
+
+void TBaseThread::reportFailure(const QString& text) {
+    DialogMessage = text;
+    ShowErrorMessage();
+    EndFrame();
 }
 
 void TBaseThread::ApplyEnabled() {

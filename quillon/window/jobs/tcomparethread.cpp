@@ -7,7 +7,7 @@
 
 TCompareThread::TCompareThread(bool CreateSuspended, QProgressBar* ProgressBar,
                                QStatusBar* StatusBar, QWidget* TopPanel, QWidget* BottomPanel,
-                               QWidget* Grid, TSVDM* DataModule, MessageBoxes* Boxes,
+                               QWidget* Grid, TSVDM* DataModule, widgets::MessageBoxes* Boxes,
                                const quillon::SelectionParameters& Parameters)
     : TBaseThread(CreateSuspended, ProgressBar, StatusBar, TopPanel, BottomPanel, Grid, DataModule,
                   Boxes),
@@ -15,18 +15,13 @@ TCompareThread::TCompareThread(bool CreateSuspended, QProgressBar* ProgressBar,
 
 void TCompareThread::Execute(DbSession& session) {
     BeginFrame(startText());
-    bool tablesExist = session.engine && session.engine->tablesCreated();
     try {
-        quillon::ReconciliationEngine& engine = session.requireEngine();
-        if (engine.tablesCreated())
-            engine.dropTables();
-        engine.createTables();
-        tablesExist = true;
-        Synchronize([this] { emit TablesCreated(); });
-        engine.runSelection(m_parameters);
+        session.requireEngine().form(m_parameters, {},
+                                     [this] { Synchronize([this] { emit TablesCreated(); }); });
         StatusText = doneText();
         ShowStatusText();
     } catch (const std::exception& e) {
+        qWarning("%s", qUtf8Printable(errorPrefix() + db::detailedMessage(e)));
         DialogMessage = errorPrefix() + QString::fromUtf8(e.what());
         ShowErrorMessage();
         StatusText = DialogMessage;
@@ -35,7 +30,7 @@ void TCompareThread::Execute(DbSession& session) {
     // The result is fetched here, while the window is still locked, so that the main thread
     // does not wait for it.
     auto result = QSharedPointer<FetchedResult>::create();
-    if (tablesExist && session.engine) {
+    if (session.engine && session.engine->tablesCreated()) {
         result->opened = true;
         try {
             result->rows = session.engine->fetchResult();

@@ -1,10 +1,11 @@
 // The reconciliation window driven as a user would, on a generated sample database.
-#include "recordingboxes.h"
 #include "sampledata.h"
 
 #include "data/tsvdm.h"
 #include "ui/tfrmact1n.h"
+#include "widgets/application.h"
 #include "widgets/radiogroup.h"
+#include "widgets/recordingmessageboxes.h"
 
 #include "config/configfiles.h"
 #include "datagrid.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -88,7 +90,7 @@ struct Session {
     grid::GridModel* model() const { return window->SverkaDBGridEh->model(); }
 
     TSVDM dataModule;
-    RecordingBoxes boxes;
+    widgets::RecordingMessageBoxes boxes;
     std::unique_ptr<TfrmAct1N> window;
 };
 
@@ -132,6 +134,7 @@ private:
 };
 
 void TestWindow::initTestCase() {
+    widgets::setUpApplication(QStringLiteral("Сверка ЭСЧФ"));
     m_sample = std::make_unique<SampleData>(400);
     QVERIFY2(m_sample->isValid(), qPrintable(m_sample->error()));
 }
@@ -152,6 +155,8 @@ void TestWindow::startReadsConfigurationAndLists() {
     // Banks and the own company are no partners.
     QCOMPARE(s.window->PredprComBox->findText("ОАО \"Речной банк\""), -1);
     QCOMPARE(s.window->PredprComBox->findText("ООО \"Северный дом\""), -1);
+    // An organisation without a payer could only give "Нет информации".
+    QCOMPARE(s.window->PredprComBox->findText("ООО \"Вектор-М\""), -1);
     const int alfa = s.window->PredprComBox->findText("ООО \"Альфа-Трейд\"");
     QVERIFY(alfa >= 0);
     s.window->PredprComBox->setCurrentIndex(alfa);
@@ -178,7 +183,8 @@ void TestWindow::startFailure() {
     Session s(dir.path());
     // One box with the failure's own text, and the window still opens.
     QCOMPARE(s.boxes.boxes.size(), 1);
-    QCOMPARE(s.boxes.boxes[0].kind, MessageBoxes::Kind::Error);
+    QCOMPARE(s.boxes.boxes[0].kind, widgets::MessageBoxes::Kind::Error);
+    QCOMPARE(s.boxes.boxes[0].caption, QCoreApplication::applicationName());
     QVERIFY2(s.boxes.boxes[0].text.contains(missing), qPrintable(s.boxes.boxes[0].text));
     QVERIFY(s.window->isVisible());
     QCOMPARE(s.dataModule.call([](DbSession& d) { return d.isOpen(); }), connected);
@@ -195,6 +201,9 @@ void TestWindow::layoutAtStart() {
     Session s(m_sample->path());
     TfrmAct1N& w = *s.window;
     QCOMPARE(w.windowTitle(), QString("Сверка с ЭСЧФ V2.1.1"));
+    // The caption alone: no display name that Qt would append to it.
+    QCOMPARE(QGuiApplication::applicationName(), QString("Сверка ЭСЧФ"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
     QCOMPARE(w.FilterRG->itemIndex(), 0);
     QCOMPARE(w.SelectTypeRG->itemIndex(), 0);
     QVERIFY(!w.ZeroNDSChB->isChecked());
@@ -237,7 +246,7 @@ void TestWindow::wrongPeriodRefused() {
     QTest::mouseClick(s.window->FormBtn, Qt::LeftButton);
     QVERIFY(!s.window->jobRunning());
     QCOMPARE(s.boxes.boxes.size(), 1);
-    QCOMPARE(s.boxes.boxes[0].kind, MessageBoxes::Kind::Warning);
+    QCOMPARE(s.boxes.boxes[0].kind, widgets::MessageBoxes::Kind::Warning);
     QCOMPARE(s.boxes.boxes[0].caption, QString("Предупреждение"));
     QCOMPARE(s.boxes.boxes[0].text, QString("Неверно заданы даты !"));
     QVERIFY(s.window->TopPanel->isEnabled());
@@ -359,13 +368,19 @@ void TestWindow::failingBatchReportsErrorInStatusBar() {
     QVERIFY(s.boxes.boxes.isEmpty());
     // A box that stays open a while: the hand-overs after it wait their turn.
     s.boxes.whileOpen = [] { QTest::qWait(100); };
+    // The log learns where the batch failed; the user sees the server's message alone.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Ошибка при формировании выборки: qSFVib, "
+                                            "оператор \\d+ \\(.+\\): .*tbSFSverka"));
     QVERIFY(s.form());
 
     QVERIFY(s.boxes.boxes.size() >= 1);
-    const RecordingBoxes::Box error = s.boxes.boxes[0];
-    QCOMPARE(error.kind, MessageBoxes::Kind::Error);
+    const widgets::RecordingMessageBoxes::Box error = s.boxes.boxes[0];
+    QCOMPARE(error.kind, widgets::MessageBoxes::Kind::Error);
     QVERIFY2(error.text.startsWith("Ошибка при формировании выборки: "), qPrintable(error.text));
     QVERIFY2(error.text.contains("tbSFSverka"), qPrintable(error.text));
+    QVERIFY2(!error.text.contains("qSFVib"), qPrintable(error.text));
+    QCOMPARE(error.caption, QString("Ошибка"));
     QCOMPARE(s.window->BottomStatusBar->currentMessage(), error.text);
     QCOMPARE(s.boxes.maxDepth, 1);
     // The tables were made, so the result of the broken batch is shown: here nothing.
@@ -484,7 +499,7 @@ void TestWindow::emptyResultSaysNoInformation() {
     QVERIFY(s.form());
     QCOMPARE(s.model()->shownRowCount(), 0);
     QCOMPARE(s.boxes.boxes.size(), 1);
-    QCOMPARE(s.boxes.boxes[0].kind, MessageBoxes::Kind::Information);
+    QCOMPARE(s.boxes.boxes[0].kind, widgets::MessageBoxes::Kind::Information);
     QCOMPARE(s.boxes.boxes[0].caption, QString());
     QCOMPARE(s.boxes.boxes[0].text, QString("Нет информации"));
     QVERIFY(s.window->TopPanel->isEnabled());

@@ -22,7 +22,8 @@ const QString kRoot = QStringLiteral(SUITE_SOURCE_DIR);
 
 // The texts the programs send, by deliverable (the first folder of their path): every .sql
 // file of the sources except build trees, third_party/, the embedded database's own schema
-// (sampledb/schema, SQLite's dialect) and the install scripts for the server (sql/server).
+// (sampledb/schema, SQLite's dialect), the install scripts for the server (sql/server) and
+// the texts of tests (in a tests/ folder), which run on tables their tests make.
 QMap<QString, QStringList> textsByDeliverable() {
     QMap<QString, QStringList> out;
     const QDir root(kRoot);
@@ -32,7 +33,8 @@ QMap<QString, QStringList> textsByDeliverable() {
         const QString relative = root.relativeFilePath(file);
         const QString top = relative.section(QLatin1Char('/'), 0, 0);
         if (top == QLatin1String("third_party") || top == QLatin1String("sql") ||
-            relative.startsWith(QLatin1String("sampledb/schema/")))
+            relative.startsWith(QLatin1String("sampledb/schema/")) ||
+            relative.split(QLatin1Char('/')).contains(QLatin1String("tests")))
             continue;
         // A build tree inside the sources.
         bool inBuild = false;
@@ -117,7 +119,7 @@ QMap<QString, QString> failingTexts(const QSqlDatabase& c, const QStringList& fi
 
 } // namespace
 
-class TestSqlTexts : public QObject {
+class TestTextsOnSqlite : public QObject {
     Q_OBJECT
 
 private slots:
@@ -180,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSqlTexts)
-#include "test_sqltexts.moc"
+QTEST_GUILESS_MAIN(TestTextsOnSqlite)
+#include "test_texts_on_sqlite.moc"

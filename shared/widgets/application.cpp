@@ -1,0 +1,11 @@
+#include "application.h"
+
+#include <QApplication>
+
+namespace widgets {
+
+void setUpApplication(const QString& title) {
+    QApplication::setApplicationName(title);
+}
+
+} // namespace widgets
