@@ -5,6 +5,7 @@
 #include "db/batch.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/sending.h"
 #include "lib/sampledb.h"
 
 #include <QDir>
@@ -67,6 +68,9 @@ QString runText(const QSqlDatabase& c, const QString& text) {
     for (int i = 0; i < statements.size(); ++i) {
         QString failure;
         try {
+            // Each statement must be one the layer can send (a temporary table's statement
+            // without parameters), then prepare.
+            db::sendingOf(statements[i]);
             QSqlQuery q = db::prepare(c, statements[i], parameters);
             if (!q.lastQuery().isEmpty() && !q.exec())
                 failure = q.lastError().databaseText();
