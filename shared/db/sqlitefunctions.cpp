@@ -238,11 +238,14 @@ int compareCi(const QString& a, const QString& b) {
 namespace {
 
 bool sameCi(QChar a, QChar b) {
-    return a == b || QString(a).compare(QString(b), Qt::CaseInsensitive) == 0;
+    return a == b || a.toCaseFolded() == b.toCaseFolded();
 }
 
+// The matching works on any text whose characters read as QChar: a QStringView, or the bytes
+// of an ASCII text as a QLatin1String (no decoding for the usual numbers and codes).
+
 // A [..] class starting at pattern[p] (just after '['); sets `end` to the index after ']'.
-bool matchClass(const QString& pattern, int p, QChar c, int& end) {
+template <typename Text> bool matchClass(Text pattern, int p, QChar c, int& end) {
     bool negate = false;
     if (p < pattern.size() && pattern[p] == QLatin1Char('^')) {
         negate = true;
@@ -252,10 +255,10 @@ bool matchClass(const QString& pattern, int p, QChar c, int& end) {
     bool first = true;
     while (p < pattern.size() && (first || pattern[p] != QLatin1Char(']'))) {
         first = false;
-        const QChar lo = pattern[p];
+        const QChar lo = QChar(pattern[p]);
         if (p + 2 < pattern.size() && pattern[p + 1] == QLatin1Char('-') &&
             pattern[p + 2] != QLatin1Char(']')) {
-            const QChar hi = pattern[p + 2];
+            const QChar hi = QChar(pattern[p + 2]);
             const QChar lc = c.toLower();
             const QChar uc = c.toUpper();
             if ((lc >= lo.toLower() && lc <= hi.toLower()) ||
@@ -272,11 +275,11 @@ bool matchClass(const QString& pattern, int p, QChar c, int& end) {
     return hit != negate;
 }
 
-bool likeAt(const QString& v, int i, const QString& p, int j, QChar escape) {
+template <typename Text> bool likeAt(Text v, int i, Text p, int j, QChar escape) {
     while (j < p.size()) {
-        const QChar pc = p[j];
+        const QChar pc = QChar(p[j]);
         if (!escape.isNull() && pc == escape && j + 1 < p.size()) {
-            if (i >= v.size() || !sameCi(v[i], p[j + 1]))
+            if (i >= v.size() || !sameCi(QChar(v[i]), QChar(p[j + 1])))
                 return false;
             ++i;
             j += 2;
@@ -301,9 +304,9 @@ bool likeAt(const QString& v, int i, const QString& p, int j, QChar escape) {
         }
         if (pc == QLatin1Char('[')) {
             int end = -1;
-            const bool hit = matchClass(p, j + 1, v[i], end);
+            const bool hit = matchClass(p, j + 1, QChar(v[i]), end);
             if (end < 0) { // an unclosed bracket is a plain character
-                if (v[i] != pc)
+                if (QChar(v[i]) != pc)
                     return false;
                 ++i;
                 ++j;
@@ -315,13 +318,13 @@ bool likeAt(const QString& v, int i, const QString& p, int j, QChar escape) {
             j = end;
             continue;
         }
-        if (!sameCi(v[i], pc))
+        if (!sameCi(QChar(v[i]), pc))
             return false;
         ++i;
         ++j;
     }
     // The server does not count the blanks that end the value.
-    while (i < v.size() && v[i] == QLatin1Char(' '))
+    while (i < v.size() && QChar(v[i]) == QLatin1Char(' '))
         ++i;
     return i == v.size();
 }
@@ -329,7 +332,13 @@ bool likeAt(const QString& v, int i, const QString& p, int j, QChar escape) {
 } // namespace
 
 bool like(const QString& value, const QString& pattern, QChar escape) {
-    return likeAt(value, 0, pattern, 0, escape);
+    return likeAt(QStringView(value), 0, QStringView(pattern), 0, escape);
+}
+
+bool likeAscii(const char* value, int valueSize, const char* pattern, int patternSize,
+               QChar escape) {
+    return likeAt(QLatin1String(value, valueSize), 0, QLatin1String(pattern, patternSize), 0,
+                  escape);
 }
 
 } // namespace tsql
@@ -538,6 +547,12 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             return resultError(ctx, QStringLiteral("ESCAPE expression must be a single character"));
         escape = e[0];
     }
+    const Bytes pattern = bytesArg(argv[0]);
+    const Bytes value = bytesArg(argv[1]);
+    if (isAscii(pattern) && isAscii(value))
+        return sqlite3_result_int(
+            ctx,
+            tsql::likeAscii(value.data, value.size, pattern.data, pattern.size, escape) ? 1 : 0);
     sqlite3_result_int(ctx, tsql::like(textArg(argv[1]), textArg(argv[0]), escape) ? 1 : 0);
 }
 

@@ -26,6 +26,9 @@ bool isNumeric(const QString& text);
 // isNumeric of an ASCII text given as bytes (no decoding).
 bool isNumericAscii(const char* text, int size);
 bool like(const QString& value, const QString& pattern, QChar escape = QChar());
+// like for ASCII value and pattern given as bytes (no decoding).
+bool likeAscii(const char* value, int valueSize, const char* pattern, int patternSize,
+               QChar escape = QChar());
 int compareCi(const QString& a, const QString& b);
 int len(const QString& text); // trailing blanks do not count
 // The text without the blanks (spaces, tabs, line breaks) around it, as conversions skip them.

@@ -156,6 +156,9 @@ private slots:
             << "CASE WHEN 'abc' LIKE 'abc ' THEN 1 ELSE 0 END" << QVariant(0);
         QTest::newRow("like keeps the value's leading blanks")
             << "CASE WHEN ' abc' LIKE 'abc' THEN 1 ELSE 0 END" << QVariant(0);
+        QTest::newRow("like latin any case")
+            << "CASE WHEN 'AB-7' LIKE 'ab%' AND 'ab-7' LIKE '[A-B]B-_' THEN 1 ELSE 0 END"
+            << QVariant(1);
         QTest::newRow("like digits only")
             << "CASE WHEN '0123' NOT LIKE '%[^0-9]%' AND '1e5' LIKE '%[^0-9]%' THEN 1 ELSE 0 END"
             << QVariant(1);
@@ -214,6 +217,23 @@ private slots:
         QFETCH(QVariant, expected);
         const QVariant got = eval(expression);
         QCOMPARE(got.toString(), expected.toString());
+    }
+
+    // The byte-wise LIKE of ASCII texts answers as the general one.
+    void likeOfAsciiBytesAsOfText_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("pattern");
+        for (const char* value : {"0123", "123", "-012", "1e5", "AB-7", "ab 7  ", "", " 0"})
+            for (const char* pattern :
+                 {"0_%", "-0%", "%[^0-9]%", "ab%", "[a-c]%", "%7", "ab 7", "[^a]%", "_", "%", "["})
+                QTest::addRow("'%s' like '%s'", value, pattern) << value << pattern;
+    }
+    void likeOfAsciiBytesAsOfText() {
+        QFETCH(QString, value);
+        QFETCH(QString, pattern);
+        const QByteArray v = value.toLatin1(), p = pattern.toLatin1();
+        QCOMPARE(db::tsql::likeAscii(v.constData(), int(v.size()), p.constData(), int(p.size())),
+                 db::tsql::like(value, pattern));
     }
 
     void getDateIsNow() {
