@@ -49,19 +49,26 @@ Masked mask(const QString& text) {
     return m;
 }
 
-QString unmask(const QString& code, const QStringList& pieces) {
-    static const RO marker(QStringLiteral("[\\x01\\x03](\\d+)[\\x02\\x04]"));
+// Each match of `re` in `code` replaced by what `replacement` makes of it.
+template <typename F> QString replaceEach(const QString& code, const RO& re, F replacement) {
     QString out;
     qsizetype last = 0;
-    auto it = marker.globalMatch(code);
+    auto it = re.globalMatch(code);
     while (it.hasNext()) {
         const auto match = it.next();
-        out += code.mid(last, match.capturedStart() - last);
-        out += pieces.at(match.captured(1).toInt());
+        out += QStringView(code).mid(last, match.capturedStart() - last);
+        out += replacement(match);
         last = match.capturedEnd();
     }
-    out += code.mid(last);
+    out += QStringView(code).mid(last);
     return out;
+}
+
+QString unmask(const QString& code, const QStringList& pieces) {
+    static const RO marker(QStringLiteral("[\\x01\\x03](\\d+)[\\x02\\x04]"));
+    return replaceEach(code, marker, [&](const QRegularExpressionMatch& m) {
+        return pieces.at(m.captured(1).toInt());
+    });
 }
 
 struct Rule {
@@ -74,20 +81,12 @@ struct Rule {
 // CREATE INDEX ... ON).
 QString rewriteTempNames(const QString& code) {
     static const RO name(QStringLiteral("(\\x05)?(##?)(\\w+)"));
-    QString out;
-    qsizetype last = 0;
-    auto it = name.globalMatch(code);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += QStringView(code).mid(last, m.capturedStart() - last);
+    return replaceEach(code, name, [](const QRegularExpressionMatch& m) {
         const QString table = m.captured(2).size() == 2
                                   ? QStringLiteral("\"##%1\"").arg(m.captured(3))
                                   : m.captured(3);
-        out += m.captured(1).isEmpty() ? QStringLiteral("temp.") + table : table;
-        last = m.capturedEnd();
-    }
-    out += QStringView(code).mid(last);
-    return out;
+        return m.captured(1).isEmpty() ? QStringLiteral("temp.") + table : table;
+    });
 }
 
 // T-SQL's identity(seed, step) becomes SQLite's auto-increment key, which counts 1, 2, ...:
