@@ -1,8 +1,8 @@
-#include "dialect.h"
+#include "db/dialect.h"
 
-#include "dberror.h"
-#include "sqlscan.h"
-#include "tsqlcast.h"
+#include "db/dberror.h"
+#include "db/sqlscan.h"
+#include "db/tsqlcast.h"
 
 #include <QList>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "sending.h"
+#include "db/sending.h"
 
-#include "batch.h"
-#include "dberror.h"
-#include "sqlscan.h"
+#include "db/batch.h"
+#include "db/dberror.h"
+#include "db/sqlscan.h"
 
 #include <QRegularExpression>
 
