@@ -5,6 +5,7 @@
 #include "data/tsvdm.h"
 #include "ui/tfrmact1n.h"
 #include "widgets/application.h"
+#include "widgets/datepicker.h"
 #include "widgets/radiogroup.h"
 
 #include "config/configfiles.h"
@@ -12,14 +13,17 @@
 #include "db/batch.h"
 #include "lib/sampledb.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +35,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 #include <memory>
@@ -93,6 +98,14 @@ struct Session {
     std::unique_ptr<TfrmAct1N> window;
 };
 
+// Types text into a control key by key, as the user's keyboard would (Cyrillic included).
+void typeText(QWidget* control, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 bool sameMoney(double a, double b) {
     return std::llround(a * 100.0) == std::llround(b * 100.0);
 }
@@ -108,6 +121,15 @@ private slots:
     void startFailure_data();
     void startFailure();
     void layoutAtStart();
+    void topPanelControlsSideBySide_data();
+    void topPanelControlsSideBySide();
+    void partnerListOpensByItsArrow();
+    void typedPartner_data();
+    void typedPartner();
+    void searchedPartnerOutsideTheList();
+    void typedDatesReachTheFormation_data();
+    void typedDatesReachTheFormation();
+    void calendarsSpeakRussian();
     void wrongPeriodRefused_data();
     void wrongPeriodRefused();
     void formationRunsInBackgroundAndFillsGrid();
@@ -214,11 +236,231 @@ void TestWindow::layoutAtStart() {
     QVERIFY(w.CompleteSverkaBtn->isEnabled());
     QVERIFY(w.ShowProtokolBtn->isEnabled());
     QCOMPARE(w.SverkaDBGridEh->footerText("NSF"), QString("  ИТОГО"));
-    QCOMPARE(w.TopPanel->height(), 88);
+    // The designed height, or the room the controls need in a wider font.
+    QCOMPARE(w.TopPanel->height(), qMax(88, w.TopPanel->minimumSizeHint().height()));
     QCOMPARE(w.BottomPanel->height(), 87);
     QCOMPARE(w.FormBtn->size(), QSize(146, 63));
     QCOMPARE(w.PredprComBox->width(), 385);
     QVERIFY(w.minimumWidth() >= 1250);
+    QVERIFY(w.minimumWidth() >= w.TopPanel->minimumSizeHint().width());
+    QCOMPARE(w.size(), QSize(1256, 641).expandedTo(w.minimumSize()));
+}
+
+void TestWindow::topPanelControlsSideBySide_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("default size") << QSize(1256, 641);
+    QTest::newRow("smallest size") << QSize(1250, 350);
+    QTest::newRow("wide window") << QSize(1600, 900);
+}
+
+void TestWindow::topPanelControlsSideBySide() {
+    QFETCH(QSize, size);
+    Session s(m_sample->path());
+    TfrmAct1N& w = *s.window;
+    w.resize(size);
+    QTRY_COMPARE(w.size(), size.expandedTo(w.minimumSize()));
+    QCoreApplication::processEvents();
+    auto place = [&](const QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+    const QRect box = place(w.PredprComBox);
+    const QRect find = place(w.FindBtn);
+    QCOMPARE(w.PredprComBox->width(), 385);
+    // The search button stands right of the box, clear of its arrow, at the box's height.
+    QVERIFY2(find.left() > box.right(),
+             qPrintable(
+                 QString("box ends at %1, button starts at %2").arg(box.right()).arg(find.left())));
+    QVERIFY(find.top() <= box.center().y() && find.bottom() >= box.center().y());
+    // No control of the top panel lies over another, and each is inside the panel.
+    QList<QWidget*> controls = {w.FirstPicker,  w.SecPicker,        w.PredprComBox,  w.FindBtn,
+                                w.ZeroNDSChB,   w.DiffSprAndTovChB, w.RemoveTaraChB, w.FilterRG,
+                                w.SelectTypeRG, w.FormBtn,          w.ClearTrashBtn};
+    for (QLabel* label : w.TopPanel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        controls << label;
+    const QRect panel = place(w.TopPanel);
+    for (int i = 0; i < controls.size(); ++i) {
+        const QRect a = place(controls[i]);
+        QVERIFY2(panel.contains(a), qPrintable(controls[i]->metaObject()->className()));
+        for (int j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(!a.intersects(place(controls[j])),
+                     qPrintable(QString("%1 \"%2\" and %3 \"%4\" overlap")
+                                    .arg(controls[i]->metaObject()->className(),
+                                         controls[i]->property("text").toString(),
+                                         controls[j]->metaObject()->className(),
+                                         controls[j]->property("text").toString())));
+    }
+}
+
+void TestWindow::partnerListOpensByItsArrow() {
+    Session s(m_sample->path());
+    QApplication::setActiveWindow(s.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QComboBox* box = s.window->PredprComBox;
+    // A click on the box's arrow, at its right edge, opens the list.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    QTRY_VERIFY(box->view()->isVisible());
+    box->hidePopup();
+}
+
+void TestWindow::typedPartner_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty: the formation runs
+    QTest::addColumn<int>("idPlat");      // 0: all partners
+    QTest::newRow("no partner") << "qwerty"
+                                << "Партнер «qwerty» не найден" << 0;
+    QTest::newRow("part of a name") << "Альфа"
+                                    << "Партнер «Альфа» не найден" << 0;
+    QTest::newRow("name in another case") << "ооо \"альфа-трейд\""
+                                          << "" << 101;
+    QTest::newRow("name exactly") << "ООО \"Альфа-Трейд\""
+                                  << "" << 101;
+    QTest::newRow("blanks only") << "   "
+                                 << "" << 0;
+}
+
+void TestWindow::typedPartner() {
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(int, idPlat);
+    Session s(m_sample->path());
+    TfrmAct1N& w = *s.window;
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QLineEdit* edit = w.PredprComBox->lineEdit();
+    edit->setFocus();
+    typeText(edit, typed);
+    QCOMPARE(w.PredprComBox->currentText(), typed);
+    if (!refusal.isEmpty()) {
+        QTest::mouseClick(w.FormBtn, Qt::LeftButton);
+        QVERIFY(!w.jobRunning());
+        QCOMPARE(s.boxes.boxes.size(), 1);
+        QCOMPARE(s.boxes.boxes[0].kind, MessageBoxes::Kind::Warning);
+        QVERIFY2(s.boxes.boxes[0].text.startsWith(refusal), qPrintable(s.boxes.boxes[0].text));
+        // The box keeps what was typed, for the user to mend.
+        QCOMPARE(w.PredprComBox->currentText(), typed);
+        QVERIFY(!w.CrT);
+        return;
+    }
+    QVERIFY(s.form());
+    QVERIFY2(s.boxes.boxes.isEmpty(), qPrintable(s.boxes.texts().join('\n')));
+    if (idPlat == 0) {
+        QVERIFY(s.totals("IsNull(IdPlat, IdPlatsf) <> 101").rows > 0);
+        return;
+    }
+    // Completed to the list's entry: the box shows exactly the partner formed for.
+    const int entry = w.PredprComBox->findData(idPlat);
+    QCOMPARE(w.PredprComBox->currentIndex(), entry);
+    QCOMPARE(w.PredprComBox->currentText(), w.PredprComBox->itemText(entry));
+    QCOMPARE(s.totals(QString("IsNull(IdPlat, IdPlatsf) <> %1").arg(idPlat)).rows, 0);
+    QVERIFY(s.model()->sourceRowCount() > 0);
+}
+
+void TestWindow::searchedPartnerOutsideTheList() {
+    Session s(m_sample->path());
+    TfrmAct1N& w = *s.window;
+    // The bank is no entry of the list, but the partner search finds it.
+    const QString bank = "ОАО \"Речной банк\"";
+    QCOMPARE(w.PredprComBox->findData(3), -1);
+    w.setPartner(3, bank);
+    QCOMPARE(w.PredprComBox->currentText(), bank);
+    QCOMPARE(w.partnerKey(), QVariant(3));
+    QVERIFY(s.form());
+    QVERIFY2(s.boxes.boxes.size() <= 1, qPrintable(s.boxes.texts().join('\n')));
+    QCOMPARE(s.totals("IsNull(IdPlat, IdPlatsf) <> 3").rows, 0);
+    QCOMPARE(w.PredprComBox->currentText(), bank);
+
+    // A partner of the list is chosen in the list.
+    w.setPartner(101, "ООО \"Альфа-Трейд\"");
+    QCOMPARE(w.PredprComBox->currentIndex(), w.PredprComBox->findData(101));
+    QCOMPARE(w.partnerKey(), QVariant(101));
+    // The text edited away from the searched name names no partner any more.
+    w.setPartner(3, bank);
+    w.PredprComBox->setEditText(bank + "x");
+    QCOMPARE(w.partnerChoice().match, act1n::PartnerMatch::Unknown);
+    // A search without hits clears the box: all partners.
+    w.setPartner(QVariant(), QString());
+    QCOMPARE(w.PredprComBox->currentText(), QString());
+    QCOMPARE(w.partnerChoice().match, act1n::PartnerMatch::AllPartners);
+}
+
+void TestWindow::typedDatesReachTheFormation_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("first");
+    // Typed into the start of the period, which shows 01.03.2026.
+    QTest::newRow("whole date from the start") << "day"
+                                               << "15.02.2026" << QDate(2026, 2, 15);
+    QTest::newRow("whole date over all") << "all"
+                                         << "15.02.2026" << QDate(2026, 2, 15);
+    QTest::newRow("day only") << "day"
+                              << "10" << QDate(2026, 3, 10);
+    QTest::newRow("no such day") << "all"
+                                 << "31.02.2026" << QDate();
+}
+
+void TestWindow::typedDatesReachTheFormation() {
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(QDate, first);
+    Session s(m_sample->path());
+    TfrmAct1N& w = *s.window;
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.FirstPicker->setDate(QDate(2026, 3, 1));
+    QTest::mouseClick(
+        w.FirstPicker, Qt::LeftButton, {},
+        QPoint(w.FirstPicker->contentsRect().left() + 2, w.FirstPicker->height() / 2));
+    QTRY_VERIFY(w.FirstPicker->hasFocus());
+    w.FirstPicker->setCursorPosition(0);
+    if (start == "all")
+        w.FirstPicker->selectAll();
+    QTest::keyClicks(w.FirstPicker, keys);
+    if (!first.isValid()) {
+        QTest::mouseClick(w.FormBtn, Qt::LeftButton);
+        QVERIFY(!w.jobRunning());
+        QCOMPARE(s.boxes.texts(), QStringList{"Неверно заданы даты !"});
+        QVERIFY(w.FirstPicker->isRefused());
+        QCOMPARE(w.FirstPicker->date(), QDate(2026, 3, 1));
+        return;
+    }
+    QVERIFY(s.form());
+    QCOMPARE(w.FirstPicker->date(), first);
+    QCOMPARE(w.FirstPicker->text(), first.toString("dd.MM.yyyy"));
+    // The formation covered exactly the typed period.
+    const QString before = first.toString("yyyy-MM-dd");
+    QCOMPARE(s.totals(QString("DateDoc < '%1' AND DateDocsf IS NULL").arg(before)).rows, 0);
+    QVERIFY(s.totals(QString("DateDoc >= '%1'").arg(before)).rows > 0);
+}
+
+void TestWindow::calendarsSpeakRussian() {
+    Session s(m_sample->path());
+    TfrmAct1N& w = *s.window;
+    w.FirstPicker->showCalendar();
+    QVERIFY(w.FirstPicker->isCalendarShown());
+    QCalendarWidget* calendar = w.FirstPicker->calendarWidget();
+    QCOMPARE(calendar->locale().language(), QLocale::Russian);
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+    QStringList titles;
+    for (const QToolButton* b : calendar->findChildren<QToolButton*>())
+        titles << b->text();
+    QVERIFY2(titles.contains("январь", Qt::CaseInsensitive), qPrintable(titles.join(", ")));
+    calendar->parentWidget()->hide();
+
+    // The grid's date editor too.
+    QVERIFY(s.form());
+    grid::GridModel* m = s.model();
+    const int field = m->fieldIndex("dateTransaction");
+    int row = 0;
+    while (row < m->rowCount() && m->data(m->index(row, field), Qt::EditRole).isNull())
+        ++row;
+    QVERIFY(row < m->rowCount());
+    QTableView* view = w.SverkaDBGridEh->view();
+    const QModelIndex cell = m->index(row, field);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->viewport()->findChild<DatePicker*>();
+    QVERIFY(editor);
+    QCOMPARE(editor->locale().language(), QLocale::Russian);
+    QCOMPARE(editor->date(), m->data(cell, Qt::EditRole).toDate());
+    QCOMPARE(editor->calendarWidget()->locale().language(), QLocale::Russian);
 }
 
 void TestWindow::wrongPeriodRefused_data() {

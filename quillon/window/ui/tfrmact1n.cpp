@@ -4,6 +4,7 @@
 #include "data/tsvdm.h"
 #include "logic/act1nrules.h"
 #include "messageboxes.h"
+#include "widgets/datepicker.h"
 #include "widgets/radiogroup.h"
 
 #include "config/configfiles.h"
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -72,14 +72,66 @@ void TfrmAct1N::FormCreate() {
     }
 }
 
+act1n::PartnerChoice TfrmAct1N::partnerChoice() const {
+    QList<act1n::PartnerEntry> entries;
+    entries.reserve(PredprComBox->count());
+    for (int i = 0; i < PredprComBox->count(); ++i)
+        entries.append({PredprComBox->itemData(i), PredprComBox->itemText(i)});
+    return act1n::choosePartner(PredprComBox->currentText(), entries, PredprComBox->currentIndex(),
+                                m_searchedPartner);
+}
+
 QVariant TfrmAct1N::partnerKey() const {
-    const QString text = PredprComBox->currentText();
-    if (text.isEmpty())
-        return {};
-    int index = PredprComBox->currentIndex();
-    if (index < 0 || PredprComBox->itemText(index) != text)
-        index = PredprComBox->findText(text, Qt::MatchExactly);
-    return index >= 0 ? PredprComBox->itemData(index) : QVariant();
+    return partnerChoice().idPredpr;
+}
+
+void TfrmAct1N::setPartner(const QVariant& idPredpr, const QString& namePredpr) {
+    m_searchedPartner = {};
+    const int index = idPredpr.isNull() ? -1 : PredprComBox->findData(idPredpr);
+    PredprComBox->setCurrentIndex(index);
+    if (index >= 0)
+        return;
+    if (!idPredpr.isNull())
+        m_searchedPartner = {idPredpr, namePredpr};
+    PredprComBox->setEditText(idPredpr.isNull() ? QString() : namePredpr);
+}
+
+void TfrmAct1N::PredprComBoxEditingFinished() {
+    // A name typed in another case becomes the list's own entry.
+    const act1n::PartnerChoice choice = partnerChoice();
+    if (choice.match == act1n::PartnerMatch::Entry &&
+        (choice.entry != PredprComBox->currentIndex() ||
+         PredprComBox->currentText() != PredprComBox->itemText(choice.entry)))
+        PredprComBox->setCurrentIndex(choice.entry);
+}
+
+bool TfrmAct1N::ChoicesValid() {
+    // A date typed and not taken is refused like a wrong period.
+    const bool firstTaken = FirstPicker->commitTyped();
+    const bool secTaken = SecPicker->commitTyped();
+    if (!firstTaken || !secTaken || !selectionParameters().periodValid()) {
+        m_boxes->show(this, MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
+                      QStringLiteral("Неверно заданы даты !"));
+        return false;
+    }
+    PredprComBoxEditingFinished();
+    const act1n::PartnerChoice choice = partnerChoice();
+    QString refusal;
+    const QString name = PredprComBox->currentText().trimmed();
+    if (choice.match == act1n::PartnerMatch::Unknown)
+        refusal = QStringLiteral("Партнер \u00AB%1\u00BB не найден. Выберите партнера из списка, "
+                                 "найдите его кнопкой \u00ABПоиск предприятия\u00BB или очистите "
+                                 "поле \u00ABПартнер\u00BB, чтобы сверить всех партнеров.")
+                      .arg(name);
+    else if (choice.match == act1n::PartnerMatch::Ambiguous)
+        refusal = QStringLiteral("В списке несколько партнеров \u00AB%1\u00BB. Выберите нужного "
+                                 "из списка или найдите его кнопкой \u00ABПоиск предприятия\u00BB.")
+                      .arg(name);
+    if (refusal.isEmpty())
+        return true;
+    m_boxes->show(this, MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"), refusal);
+    PredprComBox->setFocus();
+    return false;
 }
 
 quillon::SelectionParameters TfrmAct1N::selectionParameters() const {
@@ -97,12 +149,9 @@ quillon::SelectionParameters TfrmAct1N::selectionParameters() const {
 void TfrmAct1N::FormBtnClick() {
     if (m_job)
         return;
-    const quillon::SelectionParameters parameters = selectionParameters();
-    if (!parameters.periodValid()) {
-        m_boxes->show(this, MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
-                      QStringLiteral("Неверно заданы даты !"));
+    if (!ChoicesValid())
         return;
-    }
+    const quillon::SelectionParameters parameters = selectionParameters();
     ClearSortMarkers();
     CheckAllCB->setChecked(false);
     UnCheckAllCB->setChecked(false);

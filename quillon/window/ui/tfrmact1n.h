@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/tcomparethread.h"
+#include "logic/act1nrules.h"
 
 #include <QPointer>
 #include <QString>
@@ -8,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFileDialog;
 class QFrame;
 class QGroupBox;
@@ -21,8 +21,10 @@ class QToolButton;
 class MessageBoxes;
 class TSVDM;
 namespace widgets {
+class DatePicker;
 class RadioGroup;
-}
+} // namespace widgets
+using widgets::DatePicker;
 using widgets::RadioGroup;
 
 namespace grid {
@@ -49,8 +51,8 @@ public:
 
     // Controls.
     QFrame* TopPanel;
-    QDateEdit* FirstPicker;
-    QDateEdit* SecPicker;
+    DatePicker* FirstPicker;
+    DatePicker* SecPicker;
     QComboBox* PredprComBox;
     QToolButton* FindBtn;
     QCheckBox* ZeroNDSChB;
@@ -73,8 +75,14 @@ public:
     QPlainTextEdit* ProtokolMemo;
     QFileDialog* ExcelSaveDialog;
 
-    // The key of the chosen partner (IdPredpr), or null when none is chosen.
+    // The key of the partner the box names (IdPredpr), or null when it names none.
     QVariant partnerKey() const;
+    // What the partner box names (see act1n::choosePartner).
+    act1n::PartnerChoice partnerChoice() const;
+    // Puts a partner into the partner box, as the partner search does: the list's entry of
+    // that key, or, for a partner the list leaves out, its name with its key. A null key
+    // clears the box (all partners).
+    void setPartner(const QVariant& idPredpr, const QString& namePredpr);
     // The choices of the window as the selection batch takes them.
     quillon::SelectionParameters selectionParameters() const;
     // The data module and the message boxes, for the follow-up actions and their jobs.
@@ -116,6 +124,11 @@ private:
     void BindEvents();
 
     bool FormKeyPress(QWidget* target, QKeyEvent* event);
+    // Before a formation: the period boxes hold dates of a right period and the partner box
+    // names a partner (a name in another case is completed to the list's entry); otherwise
+    // says why.
+    bool ChoicesValid();
+    void PredprComBoxEditingFinished();
     void FormBtnKeyDown();
     QColor SverkaDBGridEhGetCellParams(const grid::RowView& row) const;
     void SverkaDBGridEhSortMarkingChanged();
@@ -130,5 +143,6 @@ private:
     MessageBoxes* m_boxes;
     QPointer<TCompareThread> m_job;
     int m_chColorField = -1;
+    act1n::PartnerEntry m_searchedPartner;
     bool m_shownOnce = false;
 };
