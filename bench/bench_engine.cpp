@@ -62,16 +62,12 @@ qint64 plainRead(const QSqlDatabase& c, qint64* rowsRead) {
 
 // The first line of a statement's own comment, else its first line of code.
 QString caption(const QString& statement) {
-    const QStringList lines = statement.split(QLatin1Char('\n'));
-    for (const QString& l : lines) {
+    for (const QString& l : statement.split(QLatin1Char('\n'))) {
         const QString t = l.trimmed();
         if (t.startsWith(QLatin1String("--")) && !t.contains(QLatin1String("into :")))
             return t.mid(2).trimmed().left(70);
     }
-    for (const QString& l : lines)
-        if (!l.trimmed().startsWith(QLatin1String("--")))
-            return l.trimmed().left(70);
-    return QString();
+    return db::Batch::firstLine(statement);
 }
 
 // The plan of a statement just run (its tables still exist), for finding slow steps.
@@ -184,7 +180,7 @@ int main(int argc, char** argv) {
         p.firstDate = lastMonth ? QDate(today.year(), today.month(), 1) : today.addYears(-1);
         p.secDate = today;
         const QStringList statements =
-            db::Batch::fromResource(QStringLiteral(":/quillon/sql/qSFVib.sql")).statements();
+            quillon::ReconciliationEngine::batch(QStringLiteral("qSFVib")).statements();
         const QVariantMap values = p.toBatchParameters();
         // Each figure is the best of the runs: other programs on the machine only ever add.
         Best batchMs, resultMs, cpu;
@@ -194,12 +190,15 @@ int main(int argc, char** argv) {
             QElapsedTimer total;
             total.start();
             const qint64 cpu0 = cpuMs();
-            engine->dropTables();
-            engine->createTables();
-            qint64 stepCpu = cpuMs();
-            engine->runSelection(p, [&](int done, int) {
+            qint64 stepCpu = cpu0;
+            // The window's formation: the working tables made again, then the selection.
+            engine->form(p, [&](int done, int) {
                 // Each statement's processor time, so that other programs do not blur the list.
                 const qint64 now = cpuMs();
+                if (done == 0) {
+                    stepCpu = now; // the selection starts: the tables are made
+                    return;
+                }
                 const qint64 ms = now - stepCpu;
                 stepCpu = now;
                 spent[done - 1].add(ms);

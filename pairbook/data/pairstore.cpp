@@ -2,9 +2,8 @@
 
 #include <db/batch.h>
 #include <db/dberror.h>
+#include <db/sqltexts.h>
 
-#include <QFile>
-#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -12,22 +11,8 @@ namespace pairbook {
 
 namespace {
 
-// The texts are read once; the table is built thread-safely on first use.
 QString statement(const QString& name) {
-    static const QHash<QString, QString> texts = [] {
-        QHash<QString, QString> out;
-        for (const char* n :
-             {"SprSchet", "SFSverka", "INSSFSverka", "UPDSFSverka", "DELSFSverka"}) {
-            QFile file(QStringLiteral(":/pairbook/sql/%1.sql").arg(QLatin1String(n)));
-            if (file.open(QIODevice::ReadOnly))
-                out.insert(QLatin1String(n), QString::fromUtf8(file.readAll()).trimmed());
-        }
-        return out;
-    }();
-    const auto it = texts.find(name);
-    if (it == texts.end())
-        throw db::DbError(QStringLiteral("Нет текста запроса %1").arg(name));
-    return *it;
+    return db::sqlText(QStringLiteral(":/pairbook/sql"), name);
 }
 
 QVariant nullable(const QSqlQuery& q, int column) {

@@ -1,14 +1,9 @@
 #include "sorting.h"
 
-#include <QStringList>
-
 namespace pairbook {
 
-QString sortText(const QList<SortMark>& marks) {
-    QStringList parts;
-    for (const SortMark& m : marks)
-        parts << m.field + (m.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-    QString text = parts.join(QStringLiteral(", "));
+QString sortText(const QList<grid::SortMarking>& markers) {
+    QString text = grid::sortText(markers);
     text.replace(QStringLiteral("DT"), QStringLiteral("kodSchetDT,  kodSubSchetDT"),
                  Qt::CaseSensitive);
     text.replace(QStringLiteral("KT"), QStringLiteral("kodSchetKT,  kodSubSchetKT"),

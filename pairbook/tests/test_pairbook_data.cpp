@@ -273,10 +273,11 @@ void TestPairbookData::sortText() {
     QFETCH(QStringList, fields);
     QFETCH(QList<bool>, ascending);
     QFETCH(QString, text);
-    QList<SortMark> marks;
+    QList<grid::SortMarking> markers;
     for (int i = 0; i < fields.size(); ++i)
-        marks << SortMark{fields.at(i), ascending.at(i)};
-    QCOMPARE(pairbook::sortText(marks), text);
+        markers << grid::SortMarking{fields.at(i),
+                                     ascending.at(i) ? Qt::AscendingOrder : Qt::DescendingOrder};
+    QCOMPARE(pairbook::sortText(markers), text);
 }
 
 QTEST_GUILESS_MAIN(TestPairbookData)

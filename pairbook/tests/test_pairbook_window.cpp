@@ -1,7 +1,7 @@
 // The window driven as a user drives it (clicks and keys), on a generated sample database.
 #include "sampledir.h"
 #include "widgets/radiogroup.h"
-#include "window/messages.h"
+#include "widgets/recordingmessageboxes.h"
 #include "window/tfrmmain.h"
 
 #include <config/configfiles.h>
@@ -26,15 +26,7 @@ namespace {
 const QString kNotAllFields = QStringLiteral("Заполнены не все поля");
 const QString kWrongData = QStringLiteral("Введены неверные данные");
 
-// Keeps the texts of the message boxes instead of showing them.
-class RecordedMessages : public Messages {
-public:
-    void plain(const QString& text) override { plains << text; }
-    void error(const QString& text) override { errors << text; }
-    void failure(const QString& text) override { failures << text; }
-    bool none() const { return plains.isEmpty() && errors.isEmpty() && failures.isEmpty(); }
-    QStringList plains, errors, failures;
-};
+using Kind = widgets::MessageBoxes::Kind;
 
 } // namespace
 
@@ -95,13 +87,13 @@ private:
 
     std::unique_ptr<SampleDir> sample_;
     std::unique_ptr<TfrmMain> window_;
-    RecordedMessages messages_;
+    widgets::RecordingMessageBoxes boxes_;
 };
 
 void TestPairbookWindow::init() {
     sample_ = std::make_unique<SampleDir>();
     qputenv(config::kConfigDirVariable, sample_->path().toLocal8Bit());
-    messages_ = RecordedMessages();
+    boxes_ = widgets::RecordingMessageBoxes();
 }
 
 void TestPairbookWindow::cleanup() {
@@ -110,7 +102,7 @@ void TestPairbookWindow::cleanup() {
 }
 
 bool TestPairbookWindow::start() {
-    window_ = std::make_unique<TfrmMain>(&messages_);
+    window_ = std::make_unique<TfrmMain>(&boxes_);
     const bool ok = window_->FormCreate();
     window_->show();
     if (!QTest::qWaitForWindowExposed(window_.get()))
@@ -215,16 +207,18 @@ void TestPairbookWindow::startUpFillsTheLists() {
                                        "41.3 60.1 Товар", "44.1 60.1 Товар", "60.1 18.1 НДС",
                                        "60.1 41.1 Товар", "60.1 41.3 Товар"}));
     QCOMPARE(grid()->visibleFields(), QStringList({"DT", "KT", "Priznak"}));
-    QVERIFY(messages_.none());
+    QVERIFY(boxes_.boxes.isEmpty());
 }
 
 void TestPairbookWindow::startUpWithoutConnectionFile() {
     QVERIFY(QFile::remove(sample_->path() + "/BuhConnect.ini"));
     // The window still opens, with empty lists, after the failure's own text.
     QVERIFY(start());
-    QCOMPARE(messages_.failures.size(), 1);
-    QVERIFY(messages_.failures.first().contains("BuhConnect.ini"));
-    QVERIFY(messages_.errors.isEmpty());
+    // The application's standard error box: the failure's text under the application's name.
+    QCOMPARE(boxes_.boxes.size(), 1);
+    QCOMPARE(boxes_.boxes[0].kind, Kind::Error);
+    QCOMPARE(boxes_.boxes[0].caption, QCoreApplication::applicationName());
+    QVERIFY(boxes_.boxes[0].text.contains("BuhConnect.ini"));
     QCOMPARE(child<QComboBox>("AddCBDT")->count(), 0);
     QCOMPARE(child<QListWidget>("AddLBKT")->count(), 0);
     QCOMPARE(grid()->model()->shownRowCount(), 0);
@@ -235,16 +229,17 @@ void TestPairbookWindow::startUpWithoutConnectionFile() {
     click("EditBtn");
     click("DeleteBtn");
     QVERIFY(!window_->editMode());
-    QCOMPARE(messages_.plains.size(), 1);
+    QCOMPARE(boxes_.texts(Kind::Plain).size(), 1);
+    QCOMPARE(boxes_.boxes.last().caption, QCoreApplication::applicationName());
     QCOMPARE(sample_->pairCount(), 8);
 }
 
 void TestPairbookWindow::startUpWithoutDatabase() {
     QVERIFY(QFile::remove(sample_->path() + "/buh.sqlite"));
     QVERIFY(!start());
-    QCOMPARE(messages_.errors, QStringList{"Невозможно установить соединение с базой данных BUH"});
-    QVERIFY(messages_.failures.isEmpty());
-    QVERIFY(messages_.plains.isEmpty());
+    QCOMPARE(boxes_.texts(), QStringList{"Невозможно установить соединение с базой данных BUH"});
+    QCOMPARE(boxes_.boxes[0].kind, Kind::Error);
+    QCOMPARE(boxes_.boxes[0].caption, QCoreApplication::applicationName());
 }
 
 // --- Add ------------------------------------------------------------------------------------
@@ -257,7 +252,7 @@ void TestPairbookWindow::addOneDebitWithThreeCredits() {
     clickCredit("62.1", Qt::ControlModifier);
     clickCredit("68.2", Qt::ControlModifier);
     click("AddBtn");
-    QVERIFY(messages_.none());
+    QVERIFY(boxes_.boxes.isEmpty());
     QCOMPARE(sample_->pairCount(), 11);
     for (int credit : {ref::kAcc60_1, ref::kAcc62_1, ref::kAcc68_2})
         QCOMPARE(sample_->tripleCount(ref::kAcc41_2, credit, 1), 1);
@@ -275,7 +270,7 @@ void TestPairbookWindow::addExistingTripleAddsNothing() {
     chooseSign("AddPriznRG", 0);
     clickCredit("60.1");
     click("AddBtn");
-    QVERIFY(messages_.none());
+    QVERIFY(boxes_.boxes.isEmpty());
     QCOMPARE(sample_->pairCount(), 8);
     QCOMPARE(sample_->tripleCount(ref::kAcc41_1, ref::kAcc60_1, 0), 1);
     QCOMPARE(grid()->model()->shownRowCount(), 8);
@@ -289,7 +284,7 @@ void TestPairbookWindow::samePairAsGoodsAndAsVat() {
     click("AddBtn");
     chooseSign("AddPriznRG", 1);
     click("AddBtn");
-    QVERIFY(messages_.none());
+    QVERIFY(boxes_.boxes.isEmpty());
     QCOMPARE(sample_->tripleCount(ref::kAcc90_2, ref::kAcc68_2, 0), 1);
     QCOMPARE(sample_->tripleCount(ref::kAcc90_2, ref::kAcc68_2, 1), 1);
     const QStringList rows = shownRows();
@@ -307,7 +302,7 @@ void TestPairbookWindow::addWithoutCreditsOnlyReloads() {
     typeAccount("AddCBDT", "41.2");
     chooseSign("AddPriznRG", 0);
     click("AddBtn");
-    QVERIFY(messages_.none());
+    QVERIFY(boxes_.boxes.isEmpty());
     QCOMPARE(sample_->pairCount(), 9);
     QCOMPARE(grid()->model()->shownRowCount(), 9);
     QCOMPARE(child<RadioGroup>("AddPriznRG")->itemIndex(), -1);
@@ -335,7 +330,7 @@ void TestPairbookWindow::addRefused() {
         chooseSign("AddPriznRG", sign);
     clickCredit("60.1");
     click("AddBtn");
-    QCOMPARE(messages_.plains, QStringList{message});
+    QCOMPARE(boxes_.texts(Kind::Plain), QStringList{message});
     QCOMPARE(sample_->pairCount(), 8);
     // Refused before anything is written: the sign stays for the next try.
     QCOMPARE(child<RadioGroup>("AddPriznRG")->itemIndex(), sign);
@@ -353,7 +348,7 @@ void TestPairbookWindow::addFailureStopsTheWalk() {
     clickCredit("62.1", Qt::ControlModifier);
     clickCredit("68.2", Qt::ControlModifier);
     click("AddBtn");
-    QCOMPARE(messages_.plains, QStringList{kWrongData});
+    QCOMPARE(boxes_.texts(Kind::Plain), QStringList{kWrongData});
     // The credit before the failure stays; the one after it is never tried.
     QCOMPARE(sample_->tripleCount(ref::kAcc41_2, ref::kAcc60_1, 0), 1);
     QCOMPARE(sample_->tripleCount(ref::kAcc41_2, ref::kAcc68_2, 0), 0);
@@ -398,7 +393,7 @@ void TestPairbookWindow::editSave() {
     typeAccount("EditCBDT", debit);
     chooseSign("EditPriznRG", sign);
     click("EditBtn");
-    QVERIFY(messages_.none());
+    QVERIFY(boxes_.boxes.isEmpty());
     QVERIFY(!window_->editMode());
     QCOMPARE(triple(ref::kPairGoods), written ? QList<int>({debitId, ref::kAcc60_1, sign})
                                               : QList<int>({ref::kAcc41_1, ref::kAcc60_1, 0}));
@@ -429,7 +424,7 @@ void TestPairbookWindow::editPairWithRemovedAccount() {
 
     // Saving with the empty box is refused and the edit stays open.
     click("EditBtn");
-    QCOMPARE(messages_.plains, QStringList{kNotAllFields});
+    QCOMPARE(boxes_.texts(Kind::Plain), QStringList{kNotAllFields});
     QVERIFY(window_->editMode());
     QVERIFY(!grid()->isEnabled());
     QCOMPARE(triple(ref::kPairTare), QList<int>({ref::kAcc41_3, ref::kAcc60_1, 0}));
@@ -449,8 +444,8 @@ void TestPairbookWindow::editSaveFailure() {
     click("EditBtn");
     chooseSign("EditPriznRG", 0);
     click("EditBtn");
-    QCOMPARE(messages_.failures.size(), 1);
-    QVERIFY(messages_.failures.first().contains("запрет изменения"));
+    QCOMPARE(boxes_.texts(Kind::Error).size(), 1);
+    QVERIFY(boxes_.texts(Kind::Error).first().contains("запрет изменения"));
     // The grid stays disabled until an edit is saved; the next press starts afresh.
     QVERIFY(!window_->editMode());
     QVERIFY(!grid()->isEnabled());
@@ -474,7 +469,7 @@ void TestPairbookWindow::editSavesTheRowOfTheFirstPress() {
     QVERIFY(currentRowId() != ref::kPairServices);
     chooseSign("EditPriznRG", 1);
     click("EditBtn");
-    QVERIFY(messages_.none());
+    QVERIFY(boxes_.boxes.isEmpty());
     QCOMPARE(triple(ref::kPairServices), QList<int>({ref::kAcc44_1, ref::kAcc60_1, 1}));
     QCOMPARE(triple(ref::kPairGoodsVat), QList<int>({ref::kAcc18_1, ref::kAcc60_1, 1}));
 }
@@ -487,7 +482,7 @@ void TestPairbookWindow::deleteTwoSelectedRows() {
     clickRow(4, Qt::ControlModifier);
     QCOMPARE(grid()->selectedSourceRows().size(), 2);
     click("DeleteBtn");
-    QVERIFY(messages_.none());
+    QVERIFY(boxes_.boxes.isEmpty());
     QCOMPARE(sample_->pairCount(), 6);
     QCOMPARE(sample_
                  ->scalar(QStringLiteral("SELECT count(*) FROM tbSFSverka WHERE idSFSverka "
@@ -508,7 +503,7 @@ void TestPairbookWindow::deleteWithNothingSelected() {
     QVERIFY(grid()->selectedSourceRows().isEmpty());
     QVERIFY(currentRowId() > 0);
     click("DeleteBtn");
-    QVERIFY(messages_.none());
+    QVERIFY(boxes_.boxes.isEmpty());
     QCOMPARE(sample_->pairCount(), 8);
     QCOMPARE(grid()->model()->shownRowCount(), 8);
 }
@@ -524,8 +519,8 @@ void TestPairbookWindow::deleteFailureKeepsEarlierDeletes() {
     clickRow(1, Qt::ControlModifier);
     clickRow(2, Qt::ControlModifier);
     click("DeleteBtn");
-    QCOMPARE(messages_.failures.size(), 1);
-    QVERIFY(messages_.failures.first().contains("строка занята"));
+    QCOMPARE(boxes_.texts(Kind::Error).size(), 1);
+    QVERIFY(boxes_.texts(Kind::Error).first().contains("строка занята"));
     QCOMPARE(sample_->pairCount(), 7);
     QCOMPARE(sample_->tripleCount(ref::kAcc18_1, ref::kAcc60_1, 1), 0);
     QCOMPARE(sample_->tripleCount(ref::kAcc41_1, ref::kAcc60_1, 0), 1);
@@ -546,7 +541,7 @@ void TestPairbookWindow::emptyList() {
     clickTitle("DT");
     QCOMPARE(grid()->model()->sortKeys().size(), 0);
     click("DeleteBtn");
-    QVERIFY(messages_.none());
+    QVERIFY(boxes_.boxes.isEmpty());
     QCOMPARE(sample_->pairCount(), 0);
 }
 

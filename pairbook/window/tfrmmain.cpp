@@ -3,7 +3,7 @@
 #include "buttonimages.h"
 #include "columnlist.h"
 #include "data/sorting.h"
-#include "messages.h"
+#include "widgets/messageboxes.h"
 #include "widgets/radiogroup.h"
 
 #include <config/configfiles.h>
@@ -42,12 +42,12 @@ QList<grid::FieldType> pairFieldTypes() {
 
 } // namespace
 
-TfrmMain::TfrmMain(Messages* messages, QWidget* parent) : QWidget(parent) {
-    if (!messages) {
-        ownMessages_ = std::make_unique<BoxMessages>(this);
-        messages = ownMessages_.get();
+TfrmMain::TfrmMain(widgets::MessageBoxes* boxes, QWidget* parent) : QWidget(parent) {
+    if (!boxes) {
+        ownBoxes_ = std::make_unique<widgets::DialogMessageBoxes>();
+        boxes = ownBoxes_.get();
     }
-    messages_ = messages;
+    boxes_ = boxes;
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Справочник проводок для ЭСЧФ v1.2.2"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -63,6 +63,10 @@ TfrmMain::~TfrmMain() {
     // The connection is removed only after every handle on it is gone.
     store_.reset();
     db::closeConnection(QString::fromLatin1(kConnectionName));
+}
+
+void TfrmMain::plainMessage(const QString& text) {
+    boxes_->applicationMessage(this, widgets::MessageBoxes::Kind::Plain, text);
 }
 
 QComboBox* TfrmMain::accountBox(const QString& name) {
@@ -173,14 +177,14 @@ bool TfrmMain::FormCreate() {
         line = config::readLine(QStringLiteral("BuhConnect.ini"), 1);
     } catch (const config::ConfigError& e) {
         // The window still opens, with empty lists and no connection.
-        messages_->failure(e.message());
+        boxes_->applicationError(this, e.message());
         return true;
     }
     try {
         store_.emplace(
             db::openConnection(line, QString::fromLatin1(kConnectionName), config::configDir()));
     } catch (const db::DbError&) {
-        messages_->error(kNoConnection);
+        boxes_->applicationMessage(this, widgets::MessageBoxes::Kind::Error, kNoConnection);
         return false;
     }
 
@@ -189,7 +193,7 @@ bool TfrmMain::FormCreate() {
     try {
         accounts_ = AccountList(store_->accounts());
     } catch (const db::DbError& e) {
-        messages_->failure(e.message());
+        boxes_->applicationError(this, e.message());
         return true;
     }
     const QStringList texts = accounts_.texts();
@@ -212,7 +216,7 @@ void TfrmMain::reloadList() {
         try {
             rows_ = store_->pairs();
         } catch (const db::DbError& e) {
-            messages_->failure(e.message());
+            boxes_->applicationError(this, e.message());
         }
     }
     QList<QVariantList> values;
@@ -241,12 +245,12 @@ void TfrmMain::moveCurrentRow(int sourceRow) {
 int TfrmMain::chosenAccount(const QComboBox* box) {
     const QString text = box->currentText();
     if (text.isEmpty()) {
-        messages_->plain(kNotAllFields);
+        plainMessage(kNotAllFields);
         return -1;
     }
     const int index = accounts_.indexOfText(text);
     if (index < 0)
-        messages_->plain(kUnknownAccount.arg(text));
+        plainMessage(kUnknownAccount.arg(text));
     return index;
 }
 
@@ -259,7 +263,7 @@ const PairRow* TfrmMain::currentRow() const {
 
 void TfrmMain::AddBtnClick() {
     if (AddCBDT->currentText().isEmpty() || AddPriznRG->itemIndex() < 0) {
-        messages_->plain(kNotAllFields);
+        plainMessage(kNotAllFields);
         return;
     }
     const int debit = chosenAccount(AddCBDT);
@@ -274,7 +278,7 @@ void TfrmMain::AddBtnClick() {
             store_->insert(accounts_.at(debit).id, accounts_.at(i).id, prizn);
         }
     } catch (const db::DbError&) {
-        messages_->plain(kWrongData);
+        plainMessage(kWrongData);
     }
     reloadList();
     AddPriznRG->setItemIndex(-1);
@@ -313,7 +317,7 @@ void TfrmMain::EditBtnClick() {
                        EditPriznRG->itemIndex());
     } catch (const db::DbError& e) {
         // The grid stays disabled; the next press starts the edit afresh.
-        messages_->failure(e.message());
+        boxes_->applicationError(this, e.message());
         return;
     }
     reloadList();
@@ -331,7 +335,7 @@ void TfrmMain::DeleteBtnClick() {
         try {
             store_->remove(rows_.at(source).id);
         } catch (const db::DbError& e) {
-            messages_->failure(e.message());
+            boxes_->applicationError(this, e.message());
             break;
         }
     }
@@ -346,11 +350,8 @@ void TfrmMain::ProvDBGridEhSortMarkingChanged() {
     if (markers.isEmpty())
         return;
     const int current = ProvDBGridEh->currentSourceRow();
-    QList<SortMark> marks;
-    for (const grid::SortMarking& m : markers)
-        marks << SortMark{m.field, m.order == Qt::AscendingOrder};
     // The sort belongs to the fetched rows: no new query is sent.
-    ProvDBGridEh->model()->setSortText(sortText(marks));
+    ProvDBGridEh->model()->setSortText(pairbook::sortText(markers));
     if (current >= 0)
         moveCurrentRow(current);
 }

@@ -18,12 +18,12 @@ class DataGrid;
 }
 
 namespace widgets {
+class MessageBoxes;
 class RadioGroup;
-}
+} // namespace widgets
 
 namespace pairbook {
 
-class Messages;
 using widgets::RadioGroup;
 
 // The one window of Pairbook: the directory of account pairs in a grid on the left, and the
@@ -34,8 +34,8 @@ public:
     // Name of the window's database connection.
     static constexpr const char* kConnectionName = "BuhConnection";
 
-    // Messages go to `messages` when given (tests), otherwise to message boxes.
-    explicit TfrmMain(Messages* messages = nullptr, QWidget* parent = nullptr);
+    // Messages go to `boxes` when given (tests), otherwise to modal message boxes.
+    explicit TfrmMain(widgets::MessageBoxes* boxes = nullptr, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     // Start-up: reads BuhConnect.ini, opens the connection and fills the lists. Returns false
@@ -61,6 +61,8 @@ private:
     // Position of the account a box names, or -1 after telling the user why there is none.
     int chosenAccount(const QComboBox* box);
     const PairRow* currentRow() const;
+    // The box of the program's own checks: no icon, the application's name as caption.
+    void plainMessage(const QString& text);
 
     grid::DataGrid* ProvDBGridEh;
     QComboBox* AddCBDT;
@@ -76,8 +78,8 @@ private:
     bool EditMode = false;
     // The row loaded by the first press of the edit button, written by the second.
     int editedId_ = 0;
-    std::unique_ptr<Messages> ownMessages_;
-    Messages* messages_;
+    std::unique_ptr<widgets::MessageBoxes> ownBoxes_;
+    widgets::MessageBoxes* boxes_;
     std::optional<PairStore> store_;
     AccountList accounts_;
     // The fetched rows by source number of the grid.

@@ -63,6 +63,9 @@ int reconcile(const quillon::cli::CliOptions& options) {
         return kExitDatabase;
     } catch (const db::DbError& e) {
         writeErr(QStringLiteral("Ошибка при формировании выборки: ") + e.message());
+        // Where it failed, for whoever reads the output: a line of its own after the message.
+        if (!e.context().isEmpty())
+            writeErr(QStringLiteral("Место ошибки: ") + e.context());
         return kExitDatabase;
     }
     return kExitOk;

@@ -1,29 +1,15 @@
 #include "reconciliationengine.h"
 
 #include "db/batch.h"
-#include "db/dberror.h"
 #include "db/rowreader.h"
-
-#include <QFile>
+#include "db/sqltexts.h"
 
 namespace quillon {
 
 namespace {
 
-QString resourcePath(const QString& name) {
-    return QStringLiteral(":/quillon/sql/%1.sql").arg(name);
-}
-
-const db::Batch& compiled(const QString& name) {
-    // Parsed once per program: the texts never change at run time.
-    static const db::Batch crT = db::Batch::fromResource(resourcePath(QStringLiteral("qCrT")));
-    static const db::Batch dropT = db::Batch::fromResource(resourcePath(QStringLiteral("qDropT")));
-    static const db::Batch sfVib = db::Batch::fromResource(resourcePath(QStringLiteral("qSFVib")));
-    if (name == QLatin1String("qCrT"))
-        return crT;
-    if (name == QLatin1String("qDropT"))
-        return dropT;
-    return sfVib;
+QString sqlFolder() {
+    return QStringLiteral(":/quillon/sql");
 }
 
 } // namespace
@@ -31,26 +17,23 @@ const db::Batch& compiled(const QString& name) {
 ReconciliationEngine::ReconciliationEngine(QSqlDatabase connection)
     : connection_(std::move(connection)) {}
 
-QString ReconciliationEngine::queryText(const QString& name) {
-    QFile f(resourcePath(name));
-    if (!f.open(QIODevice::ReadOnly))
-        throw db::DbError(QStringLiteral("Не найден текст запроса %1").arg(name));
-    return QString::fromUtf8(f.readAll());
+const db::Batch& ReconciliationEngine::batch(const QString& name) {
+    return db::sqlBatch(sqlFolder(), name);
 }
 
 void ReconciliationEngine::createTables() {
-    compiled(QStringLiteral("qCrT")).run(connection_);
+    batch(QStringLiteral("qCrT")).run(connection_);
     tablesCreated_ = true;
 }
 
 void ReconciliationEngine::dropTables() {
-    compiled(QStringLiteral("qDropT")).run(connection_);
+    batch(QStringLiteral("qDropT")).run(connection_);
 }
 
 void ReconciliationEngine::runSelection(const SelectionParameters& parameters,
                                         const std::function<void(int, int)>& progress) {
     QVariantMap values = parameters.toBatchParameters();
-    compiled(QStringLiteral("qSFVib")).run(connection_, values, progress);
+    batch(QStringLiteral("qSFVib")).run(connection_, values, progress);
 }
 
 void ReconciliationEngine::form(const SelectionParameters& parameters,
@@ -68,7 +51,7 @@ void ReconciliationEngine::readResult(ResultFilter filter,
                                       const std::function<void(const QVariantList&)>& row) const {
     if (!tablesCreated_)
         return;
-    db::RowReader reader(connection_, queryText(QStringLiteral("qSF")));
+    db::RowReader reader(connection_, db::sqlText(sqlFolder(), QStringLiteral("qSF")));
     const QStringList& columns = resultColumns();
     QList<ColumnKind> kinds;
     QList<int> fields;

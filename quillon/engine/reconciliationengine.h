@@ -7,6 +7,10 @@
 #include <QSqlDatabase>
 #include <functional>
 
+namespace db {
+class Batch;
+}
+
 namespace quillon {
 
 // Runs the data module's reconciliation commands on one connection: the working tables
@@ -27,7 +31,7 @@ public:
     void dropTables();   // qDropT
 
     // Runs qSFVib alone on freshly made working tables (once per createTables: it indexes
-    // them); `progress` is told after each statement (done, total).
+    // them); `progress` is told (0, total) at its start and (done, total) after each statement.
     void runSelection(const SelectionParameters& parameters,
                       const std::function<void(int done, int total)>& progress = {});
 
@@ -45,8 +49,8 @@ public:
     // normalised values in the order of resultColumns(). Rows failing `filter` are skipped.
     void readResult(ResultFilter filter, const std::function<void(const QVariantList&)>& row) const;
 
-    // The texts, as compiled in.
-    static QString queryText(const QString& name);
+    // The batches as compiled in (qCrT, qDropT, qSFVib); db::DbError for an unknown name.
+    static const db::Batch& batch(const QString& name);
 
 private:
     QSqlDatabase connection_;

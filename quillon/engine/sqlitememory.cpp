@@ -15,7 +15,7 @@ void limitSqliteMemory(const QSqlDatabase& connection, int cacheMegabytes) {
     QSqlQuery q(connection);
     auto run = [&](const QString& pragma) {
         if (!q.exec(pragma))
-            throw db::DbError(q.lastError().databaseText());
+            throw db::DbError(db::serverMessage(q.lastError()));
     };
     run(QStringLiteral("PRAGMA temp_store = FILE"));
     QStringList schemas;

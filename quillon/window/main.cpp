@@ -1,8 +1,8 @@
 // Quillon: reconciliation of electronic VAT invoices with the books.
 #include "data/tsvdm.h"
-#include "ui/messageboxes.h"
 #include "ui/tfrmact1n.h"
 #include "widgets/application.h"
+#include "widgets/messageboxes.h"
 
 #include <QApplication>
 
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     TSVDM dataModule;
 
     // The main window; its creation reads the configuration and opens the connection.
-    DialogMessageBoxes boxes;
+    widgets::DialogMessageBoxes boxes;
     auto window = std::make_unique<TfrmAct1N>(&dataModule, &boxes);
     window->show();
 

@@ -6,6 +6,8 @@
 #include "referencedata.h"
 #include "sqlitefile.h"
 
+#include "invoice/invoicenumber.h"
+
 #include <vector>
 
 namespace sampledb {
@@ -405,7 +407,7 @@ private:
     QString invoice(Party& p, const InvoicePlan& plan) {
         const int year = plan.transaction.year();
         const long long number = p.invoiceNumber += rnd_.between(1, 3);
-        const QString nsf = invoiceNsf(p.unn, year, number);
+        const QString nsf = ::invoice::nsf(p.unn, year, number);
         const Money m = total(plan.lines);
         const QDate issued = later(plan.transaction, 2);
         Value dateSv = nullptr, dateSpr = nullptr;

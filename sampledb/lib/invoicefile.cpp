@@ -2,18 +2,13 @@
 
 #include "sampledb.h"
 
+#include "invoice/invoicenumber.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
 namespace sampledb {
-
-QString invoiceNsf(const QString& senderUnn, int year, long long number) {
-    return QStringLiteral("%1-%2-%3")
-        .arg(senderUnn)
-        .arg(year, 4, 10, QLatin1Char('0'))
-        .arg(number, 10, 10, QLatin1Char('0'));
-}
 
 QString moneyText(long long kopecks) {
     const long long a = kopecks < 0 ? -kopecks : kopecks;
@@ -83,7 +78,7 @@ void writeInvoiceFile(const QString& folder, const InvoiceXml& inv, QStringList*
              .arg(QString::fromLatin1(
                  QCryptographicHash::hash(body, QCryptographicHash::Sha256).toBase64()));
 
-    const QString path = QDir(folder).filePath(QStringLiteral("invoice-%1.sgn.xml").arg(inv.nsf));
+    const QString path = QDir(folder).filePath(invoice::fileName(inv.nsf));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, f.errorString()));

@@ -7,10 +7,6 @@
 
 namespace sampledb {
 
-// The invoice number of the suite: the sender's UNN, "-", the year, "-", the number padded with
-// zeros to ten digits.
-QString invoiceNsf(const QString& senderUnn, int year, long long number);
-
 // What a signed invoice file shows.
 struct InvoiceXml {
     QString nsf;
@@ -32,8 +28,8 @@ struct InvoiceXml {
     long long totalCost = 0, totalVat = 0;
 };
 
-// Writes "invoice-" + NSF + ".sgn.xml" into `folder`; once the file is made, its path goes to
-// `written` (when given), also when writing it fails then. Throws sampledb::Error.
+// Writes the invoice's file (invoice::fileName) into `folder`; once the file is made, its path goes
+// to `written` (when given), also when writing it fails then. Throws sampledb::Error.
 void writeInvoiceFile(const QString& folder, const InvoiceXml& invoice,
                       QStringList* written = nullptr);
 

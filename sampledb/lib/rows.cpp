@@ -1,8 +1,7 @@
 #include "rows.h"
 
-#include "invoicefile.h"
-
 #include "db/batch.h"
+#include "invoice/invoicenumber.h"
 
 #include <QSqlQuery>
 
@@ -169,7 +168,7 @@ QString addInvoice(const QSqlDatabase& c, const Invoice& i) {
                            " :day)"),
             hp);
     }
-    return invoiceNsf(unn, year, number);
+    return invoice::nsf(unn, year, number);
 }
 
 } // namespace sampledb::rows

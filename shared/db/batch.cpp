@@ -7,7 +7,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -35,13 +34,6 @@ QString withoutComments(const QString& statement) {
             out += QStringView(statement).mid(from, to - from);
     });
     return out.trimmed();
-}
-
-QString serverMessage(const QSqlError& error) {
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.driverText();
-    return text;
 }
 
 QVariant bindable(const QVariant& v, Engine engine) {
@@ -128,14 +120,7 @@ QSqlQuery exec(const QSqlDatabase& connection, const QString& statement,
     return q;
 }
 
-Batch::Batch(QString text) : statements_(split(text)) {}
-
-Batch Batch::fromResource(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Не найден текст запроса %1").arg(path));
-    return Batch(QString::fromUtf8(f.readAll()));
-}
+Batch::Batch(QString text, QString name) : name_(std::move(name)), statements_(split(text)) {}
 
 QStringList Batch::split(const QString& text) {
     QStringList out;
@@ -165,15 +150,38 @@ QStringList Batch::split(const QString& text) {
     return result;
 }
 
+QString Batch::firstLine(const QString& statement) {
+    // Shorter than a line of the log, long enough to tell the statements of a batch apart.
+    constexpr int kLength = 60;
+    const QString code = withoutComments(statement);
+    const qsizetype end = code.indexOf(QLatin1Char('\n'));
+    QString line = (end < 0 ? code : code.left(end)).trimmed();
+    const bool more = end >= 0 || line.size() > kLength;
+    if (line.size() > kLength)
+        line = line.left(kLength).trimmed();
+    return more ? line + QStringLiteral(" ...") : line;
+}
+
+QSqlQuery Batch::execAt(const QSqlDatabase& connection, int index,
+                        const QVariantMap& parameters) const {
+    const QString& statement = statements_[index];
+    try {
+        return exec(connection, statement, parameters);
+    } catch (const DbError& e) {
+        throw DbError(e.message(), name_, index + 1, firstLine(statement));
+    }
+}
+
 void Batch::run(const QSqlDatabase& connection, QVariantMap& parameters,
                 const std::function<void(int, int)>& progress) const {
     if (engineOf(connection) == Engine::SqlServer)
         exec(connection, QStringLiteral("SET NOCOUNT ON"));
     const int total = int(statements_.size());
+    if (progress)
+        progress(0, total);
     for (int i = 0; i < total; ++i) {
-        const QString& statement = statements_[i];
-        QSqlQuery q = exec(connection, statement, parameters);
-        const QString target = intoTarget(statement);
+        QSqlQuery q = execAt(connection, i, parameters);
+        const QString target = intoTarget(statements_[i]);
         if (!target.isEmpty())
             parameters.insert(target, q.next() ? q.value(0) : QVariant());
         if (progress)
@@ -189,10 +197,10 @@ void Batch::run(const QSqlDatabase& connection, const QVariantMap& parameters) c
 QSqlQuery Batch::runAndSelect(const QSqlDatabase& connection, QVariantMap& parameters) const {
     if (statements_.isEmpty())
         throw DbError(QStringLiteral("Пустой текст запроса"));
-    Batch head(QString{});
+    Batch head(QString{}, name_);
     head.statements_ = statements_.mid(0, statements_.size() - 1);
     head.run(connection, parameters);
-    return exec(connection, statements_.last(), parameters);
+    return execAt(connection, int(statements_.size()) - 1, parameters);
 }
 
 Transaction::Transaction(QSqlDatabase connection) : connection_(std::move(connection)) {

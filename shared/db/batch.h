@@ -22,17 +22,18 @@ namespace db {
 //
 // Dates are bound as dates (QDate / QDateTime values). On SQL Server the batch begins with
 // SET NOCOUNT ON. The first failing statement stops the batch; DbError carries the server's
-// message. Statements already run keep their effect (no transaction is implied).
+// message and where it failed: the batch's name, the statement's number and its first line.
+// Statements already run keep their effect (no transaction is implied). Named batches of the
+// programs come from sqlBatch (sqltexts.h).
 class Batch {
 public:
-    explicit Batch(QString text);
+    explicit Batch(QString text, QString name = {});
 
-    // Loads a batch from a file or a Qt resource (":/quillon/sql/qSFVib.sql").
-    static Batch fromResource(const QString& path);
-
+    const QString& name() const { return name_; }
     const QStringList& statements() const { return statements_; }
 
-    // Runs every statement; parameters gains the batch's variables.
+    // Runs every statement; parameters gains the batch's variables. `progress` is told
+    // (0, total) before the first statement and (done, total) after each one.
     void run(const QSqlDatabase& connection, QVariantMap& parameters,
              const std::function<void(int done, int total)>& progress = {}) const;
     void run(const QSqlDatabase& connection, const QVariantMap& parameters = {}) const;
@@ -43,7 +44,16 @@ public:
 
     static QStringList split(const QString& text);
 
+    // The first line of code of a statement (comments skipped), shortened and ended by "..."
+    // when more follows: how errors and reports name the statement.
+    static QString firstLine(const QString& statement);
+
 private:
+    // Runs statement `index`; a failure names the batch and the statement.
+    QSqlQuery execAt(const QSqlDatabase& connection, int index,
+                     const QVariantMap& parameters) const;
+
+    QString name_;
     QStringList statements_;
 };
 

@@ -20,13 +20,6 @@ namespace {
 QMutex schemasMutex;
 QHash<QString, SqliteSchemas> schemasByConnection;
 
-QString serverMessage(const QSqlError& error) {
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.driverText();
-    return text;
-}
-
 void requireDatabaseFile(const QString& path) {
     // SQLite would quietly create a missing file; the suite must not.
     const QFileInfo info(path);
@@ -131,6 +124,16 @@ QSqlDatabase openFromConfig(const QString& iniFileName, const QString& connectio
 
 Engine engineOf(const QSqlDatabase& connection) {
     return connection.driverName() == QLatin1String("QSQLITE") ? Engine::Sqlite : Engine::SqlServer;
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& connection) {
+    if (engineOf(connection) != Engine::Sqlite || !connection.driver())
+        return nullptr;
+    // Qt's driver hands its handle out as a QVariant of the type named "sqlite3*".
+    const QVariant handle = connection.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 SqliteSchemas sqliteSchemasOf(const QSqlDatabase& connection) {

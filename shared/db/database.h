@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct sqlite3;
+
 namespace db {
 
 // Opens a named Qt connection for the connection line (see translateConnectionString) and
@@ -20,6 +22,10 @@ QSqlDatabase openConnection(const QString& connectionLine, const QString& connec
 QSqlDatabase openFromConfig(const QString& iniFileName, const QString& connectionName);
 
 Engine engineOf(const QSqlDatabase& connection);
+
+// The SQLite library's handle of a connection, for what Qt's driver does not offer; nullptr
+// when the connection is not an open SQLite connection.
+sqlite3* sqliteHandle(const QSqlDatabase& connection);
 
 // Where `buh` and `MainDataBase` live on an SQLite connection opened here.
 SqliteSchemas sqliteSchemasOf(const QSqlDatabase& connection);

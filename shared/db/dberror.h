@@ -3,14 +3,44 @@
 #include <QString>
 #include <stdexcept>
 
+class QSqlError;
+
 namespace db {
 
 // A failure of the database layer; message() is the server's own text (or ours, in Russian,
-// for failures found before the server is reached). It never carries a password.
+// for failures found before the server is reached): what the user is shown. A failure inside
+// a batch also knows where it happened, for the log and the command line's error output. It
+// never carries a password.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    // The failure of statement `statement` (counted from 1) of the batch `batch`, whose first
+    // line of code is `line`.
+    DbError(const QString& message, const QString& batch, int statement, const QString& line);
+
     QString message() const { return QString::fromStdString(what()); }
+
+    const QString& batch() const { return batch_; }
+    int statement() const { return statement_; } // 0: not known
+    const QString& statementLine() const { return line_; }
+
+    // Where it happened: "qSFVib, оператор 12 (INSERT INTO #tbSver1 ...)"; empty when not
+    // known.
+    QString context() const;
+    // The context and the message: "qSFVib, оператор 12 (INSERT INTO #tbSver1 ...): <message>";
+    // the message alone when the context is not known.
+    QString detailed() const;
+
+private:
+    QString batch_;
+    int statement_ = 0;
+    QString line_;
 };
+
+// The text of a failure for the log: a DbError's detailed(), any other exception's own text.
+QString detailedMessage(const std::exception& error);
+
+// The server's text of a Qt SQL error, or the driver's when the server gave none.
+QString serverMessage(const QSqlError& error);
 
 } // namespace db

@@ -4,7 +4,6 @@
 #include "database.h"
 #include "dberror.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVector>
@@ -115,14 +114,10 @@ private:
 } // namespace
 
 RowReader::RowReader(const QSqlDatabase& connection, const QString& statement) {
-    if (engineOf(connection) == Engine::Sqlite) {
-        const QVariant handle = connection.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-            source_ =
-                std::make_unique<SqliteSource>(*static_cast<sqlite3* const*>(handle.data()),
-                                               toSqlite(statement, sqliteSchemasOf(connection)));
-            return;
-        }
+    if (sqlite3* handle = sqliteHandle(connection)) {
+        source_ = std::make_unique<SqliteSource>(handle,
+                                                 toSqlite(statement, sqliteSchemasOf(connection)));
+        return;
     }
     source_ = std::make_unique<QuerySource>(connection, statement);
 }

@@ -1,5 +1,6 @@
 #include "sqlitefunctions.h"
 
+#include "database.h"
 #include "dberror.h"
 #include "sqliteround.h"
 #include "tsqlcast.h"
@@ -7,7 +8,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QVarLengthArray>
 #include <QVariant>
 #include <algorithm>
@@ -671,10 +671,9 @@ void registerSqliteFunctions(sqlite3* h) {
 }
 
 void registerSqliteFunctions(const QSqlDatabase& connection) {
-    const QVariant v = connection.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+    if (engineOf(connection) != Engine::Sqlite)
         throw DbError(QStringLiteral("Подключение не является базой SQLite"));
-    auto* handle = *static_cast<sqlite3* const*>(v.data());
+    sqlite3* handle = sqliteHandle(connection);
     if (!handle)
         throw DbError(QStringLiteral("Подключение к базе SQLite не открыто"));
     registerSqliteFunctions(handle);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sortmarking.h"
+
 #include <QColor>
 #include <QString>
 #include <Qt>
@@ -24,14 +26,6 @@ struct SortKey {
     int field = -1;
     Qt::SortOrder order = Qt::AscendingOrder;
     bool operator==(const SortKey&) const = default;
-};
-
-// A sort marker of a grid column as the user set it by clicking titles.
-// Ascending is the marker pointing up, descending the one pointing down.
-struct SortMarking {
-    QString field;
-    Qt::SortOrder order = Qt::AscendingOrder;
-    bool operator==(const SortMarking&) const = default;
 };
 
 // What the footer row shows under a column.

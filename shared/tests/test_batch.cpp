@@ -2,13 +2,15 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/rowreader.h"
+#include "db/sqltexts.h"
 
 #include <QDate>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
+#include <thread>
+#include <vector>
 
 // Batches of the T-SQL subset on the embedded database.
 class TestBatch : public QObject {
@@ -107,6 +109,133 @@ private slots:
         QCOMPARE(count(QStringLiteral("docs")), 1);
     }
 
+    // A failing statement names its batch, its number and its first line of code; the
+    // message stays the server's own, as the user is shown it.
+    void failingStatementSaysWhereItFailed_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<int>("statement");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("second of three, over two lines")
+            << "INSERT INTO docs (IdDoc) VALUES (1);\n"
+               "-- the missing table\n-- of the test\nINSERT INTO no_such_table (IdDoc)\n"
+               "VALUES (1);\nINSERT INTO docs (IdDoc) VALUES (2)"
+            << false << 2 << "INSERT INTO no_such_table (IdDoc) ..."
+            << "INSERT INTO no_such_table (IdDoc) VALUES (1)";
+        QTest::newRow("the last, whose rows are read")
+            << "INSERT INTO docs (IdDoc) VALUES (1);\nDELETE FROM docs;\nSELECT nope FROM docs"
+            << true << 3 << "SELECT nope FROM docs"
+            << "SELECT nope FROM docs";
+        QTest::newRow("a long line is shortened")
+            << "SELECT IdDoc, NDoc, DateDoc, Summ, sv, IdDoc + 1, IdDoc + 2, IdDoc + 3 FROM "
+               "no_such_table"
+            << false << 1 << "SELECT IdDoc, NDoc, DateDoc, Summ, sv, IdDoc + 1, IdDoc + 2, ..."
+            << "SELECT IdDoc FROM no_such_table";
+    }
+    void failingStatementSaysWhereItFailed() {
+        QFETCH(QString, text);
+        QFETCH(bool, select);
+        QFETCH(int, statement);
+        QFETCH(QString, line);
+        QFETCH(QString, failing);
+        QString alone;
+        try {
+            db::exec(c_, failing);
+            QFAIL("the failing statement ran");
+        } catch (const db::DbError& e) {
+            alone = e.message();
+        }
+        const db::Batch batch(text, QStringLiteral("qWork"));
+        QVariantMap p;
+        try {
+            if (select)
+                batch.runAndSelect(c_, p);
+            else
+                batch.run(c_, p);
+            QFAIL("no error");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.message(), alone);
+            QCOMPARE(QString::fromUtf8(e.what()), alone);
+            QCOMPARE(e.batch(), QStringLiteral("qWork"));
+            QCOMPARE(e.statement(), statement);
+            QCOMPARE(e.statementLine(), line);
+            const QString context =
+                QStringLiteral("qWork, оператор %1 (%2)").arg(statement).arg(line);
+            QCOMPARE(e.context(), context);
+            QCOMPARE(e.detailed(), context + QStringLiteral(": ") + alone);
+            QCOMPARE(db::detailedMessage(e), e.detailed());
+        }
+    }
+
+    void errorOutsideABatchHasNoContext() {
+        try {
+            db::exec(c_, QStringLiteral("SELECT nope"));
+            QFAIL("no error");
+        } catch (const db::DbError& e) {
+            QVERIFY(e.context().isEmpty());
+            QCOMPARE(e.statement(), 0);
+            QCOMPARE(e.detailed(), e.message());
+        }
+        QCOMPARE(db::detailedMessage(std::runtime_error("disk full")), QStringLiteral("disk full"));
+    }
+
+    // Named texts: read from the resources, split once, never replaced by another text.
+    void loadsNamedTexts() {
+        const QString folder = QStringLiteral(":/tests/sql");
+        QVERIFY(db::sqlText(folder, QStringLiteral("tDocs")).contains("SELECT count(*) FROM docs"));
+        const db::Batch& batch = db::sqlBatch(folder, QStringLiteral("tDocs"));
+        QCOMPARE(batch.name(), QStringLiteral("tDocs"));
+        QCOMPARE(batch.statements().size(), 2);
+        QCOMPARE(&db::sqlBatch(folder, QStringLiteral("tDocs")), &batch);
+        QVariantMap p;
+        batch.run(c_, p);
+        QCOMPARE(p.value(QStringLiteral("Documents")).toInt(), 2);
+    }
+
+    void oneBatchForEveryThread() {
+        const QString folder = QStringLiteral(":/tests/sql");
+        std::vector<const db::Batch*> seen(4, nullptr);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < seen.size(); ++i)
+            threads.emplace_back(
+                [&seen, &folder, i] { seen[i] = &db::sqlBatch(folder, QStringLiteral("tDocs")); });
+        for (std::thread& t : threads)
+            t.join();
+        for (const db::Batch* b : seen)
+            QCOMPARE(b, &db::sqlBatch(folder, QStringLiteral("tDocs")));
+    }
+
+    void unknownNameIsAnError_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("unknown name") << ":/tests/sql"
+                                      << "tNoSuchText";
+        QTest::newRow("name in another case") << ":/tests/sql"
+                                              << "tdocs";
+        QTest::newRow("empty name") << ":/tests/sql"
+                                    << "";
+        QTest::newRow("unknown folder") << ":/tests/none"
+                                        << "tDocs";
+    }
+    void unknownNameIsAnError() {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        for (bool asBatch : {false, true}) {
+            try {
+                if (asBatch)
+                    db::sqlBatch(folder, name);
+                else
+                    db::sqlText(folder, name);
+                QFAIL("an unknown text was found");
+            } catch (const db::DbError& e) {
+                QVERIFY2(e.message().startsWith(
+                             QStringLiteral("Не найден текст запроса «%1»").arg(name)),
+                         qPrintable(e.message()));
+            }
+        }
+    }
+
     void missingParameterIsAnError() {
         QVERIFY_THROWS_EXCEPTION(
             db::DbError, db::exec(c_, QStringLiteral("SELECT * FROM docs WHERE IdDoc = :Id")));
@@ -147,8 +276,15 @@ private slots:
                                                 "SELECT i + 1 FROM n WHERE i < 1000) "
                                                 "SELECT i FROM n"));
         QVERIFY(reader.next());
-        sqlite3_interrupt(*static_cast<sqlite3* const*>(c_.driver()->handle().data()));
+        sqlite3_interrupt(db::sqliteHandle(c_));
         QVERIFY_THROWS_EXCEPTION(db::DbError, while (reader.next()){});
+    }
+
+    void sqliteHandleOnlyOfAnOpenSqliteConnection() {
+        QVERIFY(db::sqliteHandle(c_) != nullptr);
+        QVERIFY(db::sqliteHandle(QSqlDatabase()) == nullptr);
+        c_.close();
+        QVERIFY(db::sqliteHandle(c_) == nullptr);
     }
 
     void temporaryTablesLiveOnTheConnection() {

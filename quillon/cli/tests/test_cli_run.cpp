@@ -140,8 +140,13 @@ private slots:
         exec("DELETE FROM MainDataBase..Documents WHERE IdSender = 103");
         QCOMPARE(r.code, 1);
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(r.err.trimmed(), QStringLiteral("Ошибка при формировании выборки: Error "
-                                                 "converting data type varchar to numeric."));
+        const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("Ошибка при формировании выборки: Error "
+                                          "converting data type varchar to numeric."));
+        // The context names the batch and the statement that failed.
+        QVERIFY2(lines[1].startsWith(QStringLiteral("Место ошибки: qSFVib, оператор ")),
+                 qPrintable(lines[1]));
     }
 };
 

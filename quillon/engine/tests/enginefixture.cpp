@@ -2,6 +2,7 @@
 
 #include "db/batch.h"
 #include "db/database.h"
+#include "invoice/invoicenumber.h"
 #include "lib/sampledb.h"
 
 #include <QSqlQuery>
@@ -94,7 +95,7 @@ void EngineFixture::setNote(int numZap, const QString& column, const QVariant& v
 }
 
 QString EngineFixture::nsf(const QString& unn, qint64 number, int year) {
-    return QStringLiteral("%1-%2-%3").arg(unn).arg(year).arg(number, 10, 10, QLatin1Char('0'));
+    return invoice::nsf(unn, year, number);
 }
 
 QString EngineFixture::invoice(int sender, qint64 number, const QVariant& docNumber,

@@ -2,8 +2,8 @@
 
 #include "db/batch.h"
 #include "db/dberror.h"
+#include "db/sqltexts.h"
 
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -12,10 +12,7 @@ namespace lookup {
 namespace {
 
 QString queryText(const QString& name) {
-    QFile f(QStringLiteral(":/quillon/window/sql/%1.sql").arg(name));
-    if (!f.open(QIODevice::ReadOnly))
-        throw db::DbError(QStringLiteral("Не найден текст запроса %1").arg(name));
-    return QString::fromUtf8(f.readAll());
+    return db::sqlText(QStringLiteral(":/quillon/window/sql"), name);
 }
 
 } // namespace

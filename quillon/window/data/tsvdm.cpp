@@ -6,7 +6,6 @@
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
-#include <QSqlDriver>
 #include <QtDebug>
 
 #include <sqlite3.h>
@@ -74,13 +73,8 @@ void TSVDM::openConnection(DbSession& session) {
     session.connection =
         db::openFromConfig(QStringLiteral("BuhConnect.ini"), QString::fromLatin1(kConnectionName));
     session.engine = std::make_unique<quillon::ReconciliationEngine>(session.connection);
-    if (db::engineOf(session.connection) == db::Engine::Sqlite) {
-        const QVariant handle = session.connection.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-            QMutexLocker lock(&m_handleMutex);
-            m_sqliteHandle = *static_cast<sqlite3* const*>(handle.constData());
-        }
-    }
+    QMutexLocker lock(&m_handleMutex);
+    m_sqliteHandle = db::sqliteHandle(session.connection);
 }
 
 void TSVDM::closeConnection(DbSession& session) {

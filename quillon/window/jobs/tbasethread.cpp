@@ -1,7 +1,7 @@
 #include "tbasethread.h"
 
 #include "data/tsvdm.h"
-#include "ui/messageboxes.h"
+#include "widgets/messageboxes.h"
 
 #include <QProgressBar>
 #include <QStatusBar>
@@ -11,7 +11,7 @@
 
 TBaseThread::TBaseThread(bool CreateSuspended, QProgressBar* ProgressBar, QStatusBar* StatusBar,
                          QWidget* TopPanel, QWidget* BottomPanel, QWidget* Grid, TSVDM* DataModule,
-                         MessageBoxes* Boxes)
+                         widgets::MessageBoxes* Boxes)
     : ProgressBar(ProgressBar), StatusBar(StatusBar), TopPanel(TopPanel), BottomPanel(BottomPanel),
       Grid(Grid), m_dataModule(DataModule), m_boxes(Boxes) {
     // Started from the event loop, once the derived job is complete.

@@ -10,9 +10,11 @@
 class QProgressBar;
 class QStatusBar;
 class QWidget;
-class MessageBoxes;
 class TSVDM;
 struct DbSession;
+namespace widgets {
+class MessageBoxes;
+}
 
 // Base of the background jobs. A job's work runs on the database thread (where the one
 // connection lives); the job object itself belongs to the main thread, which owns the
@@ -31,7 +33,7 @@ public:
     // CreateSuspended, the job starts at once.
     TBaseThread(bool CreateSuspended, QProgressBar* ProgressBar, QStatusBar* StatusBar,
                 QWidget* TopPanel, QWidget* BottomPanel, QWidget* Grid, TSVDM* DataModule,
-                MessageBoxes* Boxes);
+                widgets::MessageBoxes* Boxes);
     ~TBaseThread() override;
 
     // Queues the job's work on the database thread.
@@ -83,7 +85,7 @@ private:
     QPointer<QWidget> BottomPanel;
     QPointer<QWidget> Grid;
     TSVDM* m_dataModule;
-    MessageBoxes* m_boxes;
+    widgets::MessageBoxes* m_boxes;
     std::deque<std::function<void()>> m_pending;
     bool m_delivering = false;
     bool m_started = false;

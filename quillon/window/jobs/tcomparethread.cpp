@@ -7,7 +7,7 @@
 
 TCompareThread::TCompareThread(bool CreateSuspended, QProgressBar* ProgressBar,
                                QStatusBar* StatusBar, QWidget* TopPanel, QWidget* BottomPanel,
-                               QWidget* Grid, TSVDM* DataModule, MessageBoxes* Boxes,
+                               QWidget* Grid, TSVDM* DataModule, widgets::MessageBoxes* Boxes,
                                const quillon::SelectionParameters& Parameters)
     : TBaseThread(CreateSuspended, ProgressBar, StatusBar, TopPanel, BottomPanel, Grid, DataModule,
                   Boxes),
@@ -21,6 +21,7 @@ void TCompareThread::Execute(DbSession& session) {
         StatusText = doneText();
         ShowStatusText();
     } catch (const std::exception& e) {
+        qWarning("%s", qUtf8Printable(errorPrefix() + db::detailedMessage(e)));
         DialogMessage = errorPrefix() + QString::fromUtf8(e.what());
         ShowErrorMessage();
         StatusText = DialogMessage;

@@ -24,7 +24,7 @@ class TCompareThread : public TBaseThread {
 public:
     TCompareThread(bool CreateSuspended, QProgressBar* ProgressBar, QStatusBar* StatusBar,
                    QWidget* TopPanel, QWidget* BottomPanel, QWidget* Grid, TSVDM* DataModule,
-                   MessageBoxes* Boxes, const quillon::SelectionParameters& Parameters);
+                   widgets::MessageBoxes* Boxes, const quillon::SelectionParameters& Parameters);
 
     static QString startText() { return QStringLiteral("Идет выборка информации ..."); }
     static QString doneText() { return QStringLiteral("Выборка завершена"); }

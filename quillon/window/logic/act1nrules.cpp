@@ -53,14 +53,6 @@ grid::GridModel::Predicate rowsPassing(quillon::ResultFilter filter, const grid:
     };
 }
 
-QString sortText(const QList<grid::SortMarking>& markers) {
-    QStringList entries;
-    for (const grid::SortMarking& m : markers)
-        entries << m.field + (m.order == Qt::AscendingOrder ? QStringLiteral(" ASC")
-                                                            : QStringLiteral(" DESC"));
-    return entries.join(QStringLiteral(", "));
-}
-
 QDate firstDayOfMonth(const QDate& day) {
     return QDate(day.year(), day.month(), 1);
 }

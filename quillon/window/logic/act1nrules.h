@@ -31,10 +31,6 @@ grid::FieldType fieldTypeOf(quillon::ColumnKind kind);
 // Rows of the fetched result that pass the filter, as a predicate of the grid's model.
 grid::GridModel::Predicate rowsPassing(quillon::ResultFilter filter, const grid::GridModel& model);
 
-// The sort text of the marked columns in marking order: "NamePredpr ASC, DateDoc DESC";
-// empty when nothing is marked.
-QString sortText(const QList<grid::SortMarking>& markers);
-
 // The first day of the month of a date: the default start of the period.
 QDate firstDayOfMonth(const QDate& day);
 

@@ -15,8 +15,6 @@ class TestAct1nRules : public QObject {
 private slots:
     void frozenColumnsAndMarking_data();
     void frozenColumnsAndMarking();
-    void sortText_data();
-    void sortText();
     void enterAction_data();
     void enterAction();
     void firstDayOfMonth_data();
@@ -109,27 +107,6 @@ void TestAct1nRules::frozenColumnsAndMarking() {
     QCOMPARE(act1n::frozenColumnsFor(item), frozen);
     QCOMPARE(act1n::markingShownFor(item), marking);
     QCOMPARE(int(act1n::resultFilterFor(item)), filter);
-}
-
-void TestAct1nRules::sortText_data() {
-    QTest::addColumn<QList<grid::SortMarking>>("markers");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("nothing marked") << QList<grid::SortMarking>{} << "";
-    QTest::newRow("one up") << QList<grid::SortMarking>{{"NSF", Qt::AscendingOrder}} << "NSF ASC";
-    QTest::newRow("partner up, then date down")
-        << QList<grid::SortMarking>{{"NamePredpr", Qt::AscendingOrder},
-                                    {"DateDoc", Qt::DescendingOrder}}
-        << "NamePredpr ASC, DateDoc DESC";
-    QTest::newRow("marking order kept") << QList<grid::SortMarking>{{"RasNDS", Qt::DescendingOrder},
-                                                                    {"NumDoc", Qt::AscendingOrder},
-                                                                    {"Seria", Qt::DescendingOrder}}
-                                        << "RasNDS DESC, NumDoc ASC, Seria DESC";
-}
-
-void TestAct1nRules::sortText() {
-    QFETCH(QList<grid::SortMarking>, markers);
-    QFETCH(QString, text);
-    QCOMPARE(act1n::sortText(markers), text);
 }
 
 void TestAct1nRules::enterAction_data() {

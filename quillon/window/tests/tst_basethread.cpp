@@ -1,9 +1,8 @@
 // The frame of every background job: whatever the job's work does, the window is unlocked
 // again and a failure is shown.
-#include "recordingboxes.h"
-
 #include "data/tsvdm.h"
 #include "jobs/tbasethread.h"
+#include "widgets/recordingmessageboxes.h"
 
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -21,7 +20,7 @@ enum class Failure { None, BeforeFrame, InsideFrame, Unknown };
 class FailingJob : public TBaseThread {
 public:
     FailingJob(Failure failure, QWidget* top, QWidget* bottom, QWidget* grid, TSVDM* dm,
-               MessageBoxes* boxes)
+               widgets::MessageBoxes* boxes)
         : TBaseThread(true, nullptr, nullptr, top, bottom, grid, dm, boxes), failure_(failure) {}
 
 protected:
@@ -66,7 +65,7 @@ void TestBaseThread::windowIsUnlockedWhateverTheJobDoes() {
     QFETCH(Failure, failure);
     QFETCH(QStringList, errors);
     TSVDM dm;
-    RecordingBoxes boxes;
+    widgets::RecordingMessageBoxes boxes;
     QWidget window;
     auto* top = new QWidget(&window);
     auto* bottom = new QWidget(&window);
@@ -84,8 +83,8 @@ void TestBaseThread::windowIsUnlockedWhateverTheJobDoes() {
     for (QWidget* w : {top, bottom, grid})
         QVERIFY(w->isEnabled());
     QCOMPARE(boxes.texts(), errors);
-    for (const RecordingBoxes::Box& b : boxes.boxes)
-        QCOMPARE(b.kind, MessageBoxes::Kind::Error);
+    for (const widgets::RecordingMessageBoxes::Box& b : boxes.boxes)
+        QCOMPARE(b.kind, widgets::MessageBoxes::Kind::Error);
     // The database thread goes on working after the failure.
     QCOMPARE(dm.call([](DbSession&) { return 7; }), 7);
 }

@@ -1,5 +1,4 @@
 // The reconciliation window driven as a user would, on a generated sample database.
-#include "recordingboxes.h"
 #include "sampledata.h"
 
 #include "data/tsvdm.h"
@@ -7,6 +6,7 @@
 #include "widgets/application.h"
 #include "widgets/datepicker.h"
 #include "widgets/radiogroup.h"
+#include "widgets/recordingmessageboxes.h"
 
 #include "config/configfiles.h"
 #include "datagrid.h"
@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -94,7 +95,7 @@ struct Session {
     grid::GridModel* model() const { return window->SverkaDBGridEh->model(); }
 
     TSVDM dataModule;
-    RecordingBoxes boxes;
+    widgets::RecordingMessageBoxes boxes;
     std::unique_ptr<TfrmAct1N> window;
 };
 
@@ -204,7 +205,8 @@ void TestWindow::startFailure() {
     Session s(dir.path());
     // One box with the failure's own text, and the window still opens.
     QCOMPARE(s.boxes.boxes.size(), 1);
-    QCOMPARE(s.boxes.boxes[0].kind, MessageBoxes::Kind::Error);
+    QCOMPARE(s.boxes.boxes[0].kind, widgets::MessageBoxes::Kind::Error);
+    QCOMPARE(s.boxes.boxes[0].caption, QCoreApplication::applicationName());
     QVERIFY2(s.boxes.boxes[0].text.contains(missing), qPrintable(s.boxes.boxes[0].text));
     QVERIFY(s.window->isVisible());
     QCOMPARE(s.dataModule.call([](DbSession& d) { return d.isOpen(); }), connected);
@@ -332,7 +334,7 @@ void TestWindow::typedPartner() {
         QTest::mouseClick(w.FormBtn, Qt::LeftButton);
         QVERIFY(!w.jobRunning());
         QCOMPARE(s.boxes.boxes.size(), 1);
-        QCOMPARE(s.boxes.boxes[0].kind, MessageBoxes::Kind::Warning);
+        QCOMPARE(s.boxes.boxes[0].kind, widgets::MessageBoxes::Kind::Warning);
         QVERIFY2(s.boxes.boxes[0].text.startsWith(refusal), qPrintable(s.boxes.boxes[0].text));
         // The box keeps what was typed, for the user to mend.
         QCOMPARE(w.PredprComBox->currentText(), typed);
@@ -486,7 +488,7 @@ void TestWindow::wrongPeriodRefused() {
     QTest::mouseClick(s.window->FormBtn, Qt::LeftButton);
     QVERIFY(!s.window->jobRunning());
     QCOMPARE(s.boxes.boxes.size(), 1);
-    QCOMPARE(s.boxes.boxes[0].kind, MessageBoxes::Kind::Warning);
+    QCOMPARE(s.boxes.boxes[0].kind, widgets::MessageBoxes::Kind::Warning);
     QCOMPARE(s.boxes.boxes[0].caption, QString("Предупреждение"));
     QCOMPARE(s.boxes.boxes[0].text, QString("Неверно заданы даты !"));
     QVERIFY(s.window->TopPanel->isEnabled());
@@ -608,13 +610,19 @@ void TestWindow::failingBatchReportsErrorInStatusBar() {
     QVERIFY(s.boxes.boxes.isEmpty());
     // A box that stays open a while: the hand-overs after it wait their turn.
     s.boxes.whileOpen = [] { QTest::qWait(100); };
+    // The log learns where the batch failed; the user sees the server's message alone.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Ошибка при формировании выборки: qSFVib, "
+                                            "оператор \\d+ \\(.+\\): .*tbSFSverka"));
     QVERIFY(s.form());
 
     QVERIFY(s.boxes.boxes.size() >= 1);
-    const RecordingBoxes::Box error = s.boxes.boxes[0];
-    QCOMPARE(error.kind, MessageBoxes::Kind::Error);
+    const widgets::RecordingMessageBoxes::Box error = s.boxes.boxes[0];
+    QCOMPARE(error.kind, widgets::MessageBoxes::Kind::Error);
     QVERIFY2(error.text.startsWith("Ошибка при формировании выборки: "), qPrintable(error.text));
     QVERIFY2(error.text.contains("tbSFSverka"), qPrintable(error.text));
+    QVERIFY2(!error.text.contains("qSFVib"), qPrintable(error.text));
+    QCOMPARE(error.caption, QString("Ошибка"));
     QCOMPARE(s.window->BottomStatusBar->currentMessage(), error.text);
     QCOMPARE(s.boxes.maxDepth, 1);
     // The tables were made, so the result of the broken batch is shown: here nothing.
@@ -733,7 +741,7 @@ void TestWindow::emptyResultSaysNoInformation() {
     QVERIFY(s.form());
     QCOMPARE(s.model()->shownRowCount(), 0);
     QCOMPARE(s.boxes.boxes.size(), 1);
-    QCOMPARE(s.boxes.boxes[0].kind, MessageBoxes::Kind::Information);
+    QCOMPARE(s.boxes.boxes[0].kind, widgets::MessageBoxes::Kind::Information);
     QCOMPARE(s.boxes.boxes[0].caption, QString());
     QCOMPARE(s.boxes.boxes[0].text, QString("Нет информации"));
     QVERIFY(s.window->TopPanel->isEnabled());

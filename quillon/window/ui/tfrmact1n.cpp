@@ -3,8 +3,8 @@
 #include "data/lookuplists.h"
 #include "data/tsvdm.h"
 #include "logic/act1nrules.h"
-#include "messageboxes.h"
 #include "widgets/datepicker.h"
+#include "widgets/messageboxes.h"
 #include "widgets/radiogroup.h"
 
 #include "config/configfiles.h"
@@ -26,7 +26,7 @@
 
 #include <exception>
 
-TfrmAct1N::TfrmAct1N(TSVDM* DataModule, MessageBoxes* Boxes, QWidget* parent)
+TfrmAct1N::TfrmAct1N(TSVDM* DataModule, widgets::MessageBoxes* Boxes, QWidget* parent)
     : QWidget(parent), m_dataModule(DataModule), m_boxes(Boxes) {
     CreateControls();
     BindEvents();
@@ -110,7 +110,7 @@ bool TfrmAct1N::ChoicesValid() {
     const bool firstTaken = FirstPicker->commitTyped();
     const bool secTaken = SecPicker->commitTyped();
     if (!firstTaken || !secTaken || !selectionParameters().periodValid()) {
-        m_boxes->show(this, MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
+        m_boxes->show(this, widgets::MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
                       QStringLiteral("Неверно заданы даты !"));
         return false;
     }
@@ -129,7 +129,8 @@ bool TfrmAct1N::ChoicesValid() {
                       .arg(name);
     if (refusal.isEmpty())
         return true;
-    m_boxes->show(this, MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"), refusal);
+    m_boxes->show(this, widgets::MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
+                  refusal);
     PredprComBox->setFocus();
     return false;
 }
@@ -255,7 +256,7 @@ void TfrmAct1N::ApplyFilterOnOff(const FetchedResultPtr& result) {
     CheckAllCB->setVisible(marking);
     UnCheckAllCB->setVisible(marking);
     if (CrT && model->shownRowCount() == 0)
-        m_boxes->show(this, MessageBoxes::Kind::Information, QString(),
+        m_boxes->show(this, widgets::MessageBoxes::Kind::Information, QString(),
                       QStringLiteral("Нет информации"));
 }
 
@@ -277,7 +278,7 @@ void TfrmAct1N::ApplySortMarking() {
     const QList<grid::SortMarking> markers = SverkaDBGridEh->sortMarkers();
     if (markers.isEmpty())
         return;
-    SverkaDBGridEh->model()->setSortText(act1n::sortText(markers));
+    SverkaDBGridEh->model()->setSortText(grid::sortText(markers));
 }
 
 void TfrmAct1N::ClearSortMarkers() {

@@ -18,10 +18,10 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
-class MessageBoxes;
 class TSVDM;
 namespace widgets {
 class DatePicker;
+class MessageBoxes;
 class RadioGroup;
 } // namespace widgets
 using widgets::DatePicker;
@@ -38,7 +38,7 @@ class RowView;
 class TfrmAct1N : public QWidget {
     Q_OBJECT
 public:
-    TfrmAct1N(TSVDM* DataModule, MessageBoxes* Boxes, QWidget* parent = nullptr);
+    TfrmAct1N(TSVDM* DataModule, widgets::MessageBoxes* Boxes, QWidget* parent = nullptr);
     ~TfrmAct1N() override;
 
     // Fields set at start and kept for the whole run.
@@ -87,7 +87,7 @@ public:
     quillon::SelectionParameters selectionParameters() const;
     // The data module and the message boxes, for the follow-up actions and their jobs.
     TSVDM* dataModule() const { return m_dataModule; }
-    MessageBoxes* boxes() const { return m_boxes; }
+    widgets::MessageBoxes* boxes() const { return m_boxes; }
     // True from the start of a formation until its job has freed itself.
     bool jobRunning() const { return !m_job.isNull(); }
 
@@ -140,7 +140,7 @@ private:
     void CompareFinished(const FetchedResultPtr& result);
 
     TSVDM* m_dataModule;
-    MessageBoxes* m_boxes;
+    widgets::MessageBoxes* m_boxes;
     QPointer<TCompareThread> m_job;
     int m_chColorField = -1;
     act1n::PartnerEntry m_searchedPartner;

@@ -11,6 +11,7 @@ using grid::FieldType;
 using grid::GridModel;
 using grid::RowView;
 using grid::SortKey;
+using grid::SortMarking;
 
 namespace {
 
@@ -55,6 +56,8 @@ private slots:
     void multiColumnSort();
     void sortText_data();
     void sortText();
+    void sortTextOfMarkers_data();
+    void sortTextOfMarkers();
     void sortKeepsFilterAndMaps();
     void persistentIndexFollowsSort();
     void footerSums_data();
@@ -243,6 +246,38 @@ void TestGridModel::sortText() {
     m.setSort(before);
     QCOMPARE(m.setSortText(text), ok);
     QCOMPARE(m.sortKeys(), ok ? keys : before);
+}
+
+// The text built from the markers, in marking order, and read back by the model.
+void TestGridModel::sortTextOfMarkers_data() {
+    QTest::addColumn<QList<SortMarking>>("markers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<SortKey>>("keys");
+    QTest::newRow("nothing marked") << QList<SortMarking>{} << "" << QList<SortKey>{};
+    QTest::newRow("one up") << QList<SortMarking>{{"Name", Qt::AscendingOrder}} << "Name ASC"
+                            << QList<SortKey>{{Name, Qt::AscendingOrder}};
+    QTest::newRow("name up, then date down")
+        << QList<SortMarking>{{"Name", Qt::AscendingOrder}, {"DateDoc", Qt::DescendingOrder}}
+        << "Name ASC, DateDoc DESC"
+        << QList<SortKey>{{Name, Qt::AscendingOrder}, {DateDoc, Qt::DescendingOrder}};
+    QTest::newRow("marking order kept") << QList<SortMarking>{{"Amount", Qt::DescendingOrder},
+                                                              {"Num", Qt::AscendingOrder},
+                                                              {"Flag", Qt::DescendingOrder}}
+                                        << "Amount DESC, Num ASC, Flag DESC"
+                                        << QList<SortKey>{{Amount, Qt::DescendingOrder},
+                                                          {Num, Qt::AscendingOrder},
+                                                          {Flag, Qt::DescendingOrder}};
+}
+
+void TestGridModel::sortTextOfMarkers() {
+    QFETCH(QList<SortMarking>, markers);
+    QFETCH(QString, text);
+    QFETCH(QList<SortKey>, keys);
+    QCOMPARE(grid::sortText(markers), text);
+    GridModel m;
+    fill(m);
+    QVERIFY(m.setSortText(text));
+    QCOMPARE(m.sortKeys(), keys);
 }
 
 void TestGridModel::sortKeepsFilterAndMaps() {

@@ -1,0 +1,42 @@
+#include "dberror.h"
+
+#include <QSqlError>
+#include <QStringList>
+
+namespace db {
+
+DbError::DbError(const QString& message, const QString& batch, int statement, const QString& line)
+    : std::runtime_error(message.toStdString()), batch_(batch), statement_(statement), line_(line) {
+}
+
+QString DbError::context() const {
+    QStringList parts;
+    if (!batch_.isEmpty())
+        parts << batch_;
+    if (statement_ > 0)
+        parts << QStringLiteral("оператор %1").arg(statement_);
+    QString text = parts.join(QStringLiteral(", "));
+    if (!line_.isEmpty())
+        text += (text.isEmpty() ? QStringLiteral("(%1)") : QStringLiteral(" (%1)")).arg(line_);
+    return text;
+}
+
+QString DbError::detailed() const {
+    const QString where = context();
+    return where.isEmpty() ? message() : where + QStringLiteral(": ") + message();
+}
+
+QString detailedMessage(const std::exception& error) {
+    if (const auto* dbError = dynamic_cast<const DbError*>(&error))
+        return dbError->detailed();
+    return QString::fromUtf8(error.what());
+}
+
+QString serverMessage(const QSqlError& error) {
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    return text;
+}
+
+} // namespace db
