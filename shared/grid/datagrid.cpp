@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -81,12 +82,30 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
     m_footer = new FooterBar(this);
     m_footer->hide();
 
+    // The footer belongs right under the rows: the sideways scroll bar goes below it.
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_hScroll = new QScrollBar(Qt::Horizontal, this);
+    m_hScroll->setObjectName(QStringLiteral("horizontalScrollBar"));
+    m_scrollCorner = new QWidget(this);
+    auto* scrollRow = new QHBoxLayout;
+    scrollRow->setContentsMargins(0, 0, 0, 0);
+    scrollRow->setSpacing(0);
+    scrollRow->addWidget(m_hScroll, 1);
+    scrollRow->addWidget(m_scrollCorner);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_search);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_footer);
+    layout->addLayout(scrollRow);
+    QScrollBar* own = m_view->horizontalScrollBar();
+    connect(own, &QScrollBar::rangeChanged, this, &DataGrid::syncScrollBar);
+    connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &DataGrid::syncScrollBar);
+    connect(own, &QScrollBar::valueChanged, m_hScroll, &QScrollBar::setValue);
+    connect(m_hScroll, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
+    syncScrollBar();
 
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
             &QScrollBar::setValue);
@@ -352,9 +371,26 @@ void DataGrid::resizeEvent(QResizeEvent* event) {
     updateFrozenGeometry();
 }
 
+void DataGrid::syncScrollBar() {
+    const QScrollBar* own = m_view->horizontalScrollBar();
+    m_hScroll->setRange(own->minimum(), own->maximum());
+    m_hScroll->setPageStep(own->pageStep());
+    m_hScroll->setSingleStep(own->singleStep());
+    m_hScroll->setValue(own->value());
+    m_hScroll->setVisible(own->maximum() > own->minimum());
+    // Its right end lines up with the rows, clear of the table's vertical bar.
+    const QScrollBar* vertical = m_view->verticalScrollBar();
+    const bool verticalShown = vertical->maximum() > vertical->minimum();
+    m_scrollCorner->setFixedWidth(
+        verticalShown ? vertical->sizeHint().width() + m_view->frameWidth() : 0);
+    m_scrollCorner->setVisible(m_hScroll->isVisibleTo(this) && verticalShown);
+}
+
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         updateFrozenGeometry();
+        syncScrollBar();
+    }
     // The frozen table takes no focus of its own: a click in it gives the keys to the grid.
     if (watched == m_frozen->viewport() && event->type() == QEvent::MouseButtonPress)
         m_view->setFocus(Qt::MouseFocusReason);

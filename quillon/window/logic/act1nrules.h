@@ -7,6 +7,7 @@
 #include "gridtypes.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -43,6 +44,10 @@ struct PartnerEntry {
     QVariant idPredpr;
     QString namePredpr;
 };
+
+// Pixels that an invoice number (NSF: 25 characters, 23 of them digits) takes in a font,
+// with the widest digit in every place.
+int invoiceNumberAdvance(const QFontMetrics& metrics);
 
 // What the text of the partner box names.
 enum class PartnerMatch {

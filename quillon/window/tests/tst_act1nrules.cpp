@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using act1n::EnterAction;
 
 Q_DECLARE_METATYPE(act1n::EnterAction)
@@ -24,9 +26,27 @@ private slots:
     void scaledWidth_data();
     void scaledWidth();
     void gridColumns();
+    void invoiceNumberAdvance();
     void choosePartner_data();
     void choosePartner();
 };
+
+void TestAct1nRules::invoiceNumberAdvance() {
+    // Every number of 25 characters fits, in a proportional font and a fixed one.
+    for (const QFont& font : {QFont("DejaVu Sans", 8), QFont("DejaVu Sans Mono", 10)}) {
+        const QFontMetrics metrics(font);
+        const int advance = act1n::invoiceNumberAdvance(metrics);
+        int widest = 0;
+        for (char d = '0'; d <= '9'; ++d) {
+            const QString digits(23, QLatin1Char(d));
+            const QString number = digits.left(9) + "-" + digits.mid(9, 4) + "-" + digits.mid(13);
+            QCOMPARE(number.size(), 25);
+            widest = std::max(widest, metrics.horizontalAdvance(number));
+        }
+        QVERIFY(advance >= widest);
+        QVERIFY(advance < widest * 11 / 10);
+    }
+}
 
 void TestAct1nRules::choosePartner_data() {
     QTest::addColumn<QString>("text");

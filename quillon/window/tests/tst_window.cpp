@@ -11,6 +11,7 @@
 #include "config/configfiles.h"
 #include "datagrid.h"
 #include "db/batch.h"
+#include "footerbar.h"
 #include "lib/sampledb.h"
 
 #include <QAbstractItemView>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -131,6 +133,9 @@ private slots:
     void typedDatesReachTheFormation_data();
     void typedDatesReachTheFormation();
     void calendarsSpeakRussian();
+    void footerDirectlyUnderTheRows();
+    void invoiceNumbersFitTheirColumns_data();
+    void invoiceNumbersFitTheirColumns();
     void wrongPeriodRefused_data();
     void wrongPeriodRefused();
     void formationRunsInBackgroundAndFillsGrid();
@@ -463,6 +468,60 @@ void TestWindow::calendarsSpeakRussian() {
     QCOMPARE(editor->locale().language(), QLocale::Russian);
     QCOMPARE(editor->date(), m->data(cell, Qt::EditRole).toDate());
     QCOMPARE(editor->calendarWidget()->locale().language(), QLocale::Russian);
+}
+
+void TestWindow::footerDirectlyUnderTheRows() {
+    Session s(m_sample->path());
+    QVERIFY(s.form());
+    grid::DataGrid* g = s.window->SverkaDBGridEh;
+    QVERIFY(g->isFooterVisible());
+    QWidget* footer = g->findChild<grid::FooterBar*>();
+    QVERIFY(footer);
+    // The columns are wider than the window: the grid scrolls sideways.
+    QTRY_VERIFY(g->horizontalScrollBar()->isVisible());
+    auto top = [&](const QWidget* w) { return w->mapTo(s.window.get(), QPoint(0, 0)).y(); };
+    const QTableView* view = g->view();
+    QCOMPARE(top(footer), top(view) + view->height());
+    QCOMPARE(top(g->horizontalScrollBar()), top(footer) + footer->height());
+    QVERIFY(!view->horizontalScrollBar()->isVisible());
+    QCOMPARE(g->footerText("NSF"), QString("  ИТОГО"));
+}
+
+void TestWindow::invoiceNumbersFitTheirColumns_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("ЭСЧФ") << "NSF";
+    QTest::newRow("Ссылка") << "invoice";
+}
+
+void TestWindow::invoiceNumbersFitTheirColumns() {
+    QFETCH(QString, field);
+    Session s(m_sample->path());
+    QVERIFY(s.form());
+    grid::DataGrid* g = s.window->SverkaDBGridEh;
+    QTableView* view = g->view();
+    grid::GridModel* m = s.model();
+    const int column = m->fieldIndex(field);
+    // The widest number shown, in the grid's own font, with the cell's text margins and its
+    // grid line.
+    const QFontMetrics metrics = view->fontMetrics();
+    int widest = 0;
+    int numbers = 0;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QString number = m->data(m->index(r, column), Qt::DisplayRole).toString();
+        if (number.isEmpty())
+            continue;
+        QCOMPARE(number.size(), 25);
+        ++numbers;
+        widest = std::max(widest, metrics.horizontalAdvance(number));
+    }
+    QVERIFY(numbers > 0);
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) +
+                        (view->showGrid() ? 1 : 0);
+    QVERIFY2(widest + margins <= view->horizontalHeader()->sectionSize(column),
+             qPrintable(QString("%1 px of text in a column of %2 px")
+                            .arg(widest + margins)
+                            .arg(view->horizontalHeader()->sectionSize(column))));
+    QCOMPARE(view->horizontalHeader()->sectionSize(column), g->columnWidth(field));
 }
 
 void TestWindow::wrongPeriodRefused_data() {

@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QPushButton* makeButton(const QString& text, QWidget* parent) {
@@ -166,11 +168,18 @@ QWidget* TfrmAct1N::CreateTopPanel() {
 void TfrmAct1N::CreateGrid() {
     SverkaDBGridEh = new grid::DataGrid(this);
     SverkaDBGridEh->setObjectName(QStringLiteral("SverkaDBGridEh"));
-    // The columns keep the room the design font gave their texts.
+    // The columns keep the room the design font gave their texts, and the invoice numbers of
+    // "ЭСЧФ" and "Ссылка" fit whole in the font the grid has.
     QList<grid::GridColumn> columns = sverkaColumns();
+    const QFontMetrics metrics(font());
     const double digit = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
-    for (grid::GridColumn& c : columns)
+    const int cellMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
+    const int invoiceWidth = act1n::invoiceNumberAdvance(metrics) + cellMargins;
+    for (grid::GridColumn& c : columns) {
         c.width = act1n::scaledWidth(c.width, digit);
+        if (c.field == QLatin1String("NSF") || c.field == QLatin1String("invoice"))
+            c.width = std::max(c.width, invoiceWidth);
+    }
     SverkaDBGridEh->setColumns(columns);
     SverkaDBGridEh->setTitleLines(3);
     SverkaDBGridEh->setFooterVisible(true);
