@@ -36,7 +36,21 @@ QString serverMessage(const QSqlError& error) {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.driverText();
+    if (isBusy(error))
+        text = busyText() + QStringLiteral(": ") + text;
     return text;
+}
+
+bool isBusy(const QSqlError& error) {
+    if (error.type() == QSqlError::NoError)
+        return false;
+    // SQLite's result codes 5 (busy) and 6 (locked), as Qt's driver reports them.
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+QString busyText() {
+    return QStringLiteral("база данных занята другой программой");
 }
 
 } // namespace db

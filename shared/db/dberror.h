@@ -40,7 +40,14 @@ private:
 // The text of a failure for the log: a DbError's detailed(), any other exception's own text.
 QString detailedMessage(const std::exception& error);
 
-// The server's text of a Qt SQL error, or the driver's when the server gave none.
+// The server's text of a Qt SQL error, or the driver's when the server gave none. A database
+// locked by another program is said so first, in the words of busyText().
 QString serverMessage(const QSqlError& error);
+
+// Whether a failure is that of a database file locked by another program (SQLite's "database
+// is locked" and "database table is locked").
+bool isBusy(const QSqlError& error);
+// The words for it, for either file: "база данных занята другой программой".
+QString busyText();
 
 } // namespace db

@@ -19,6 +19,12 @@ quillon::ReconciliationEngine& DbSession::requireEngine() {
 }
 
 TSVDM::TSVDM(QObject* parent) : QObject(parent), m_worker(new QObject) {
+    // A wait that goes on is told from the event loop; while the main thread waits in
+    // call(), that call tells it.
+    m_lockWait.setLongWaitStarted([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { showLockWaitNotice(false); }, Qt::QueuedConnection);
+    });
     m_thread.setObjectName(QStringLiteral("database"));
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
@@ -36,6 +42,9 @@ void TSVDM::post(std::function<void(DbSession&)> work) {
 }
 
 void TSVDM::runPosted(const std::function<void(DbSession&)>& work) {
+    // A cancelled wait gave up its own work; the next one waits again, unless the program ends.
+    if (!m_stopped)
+        m_lockWait.rearm();
     try {
         work(m_session);
     } catch (const std::exception& e) {
@@ -46,7 +55,23 @@ void TSVDM::runPosted(const std::function<void(DbSession&)>& work) {
     --m_pending;
 }
 
+void TSVDM::waitForCall(const std::function<bool()>& done) {
+    while (!done()) {
+        if (m_lockWait.waitedMs() >= db::LockWait::kNoticeAfterMs)
+            showLockWaitNotice(true);
+    }
+}
+
+void TSVDM::showLockWaitNotice(bool blocking) {
+    if (m_noticeShown || !m_notice || !m_lockWait.isWaiting())
+        return;
+    m_noticeShown = true;
+    m_notice(blocking);
+    m_noticeShown = false;
+}
+
 void TSVDM::interrupt() {
+    m_lockWait.cancel();
     QMutexLocker lock(&m_handleMutex);
     if (m_sqliteHandle)
         sqlite3_interrupt(m_sqliteHandle);
@@ -70,8 +95,8 @@ void TSVDM::shutdown(bool cancel) {
 
 void TSVDM::openConnection(DbSession& session) {
     closeConnection(session);
-    session.connection =
-        db::openFromConfig(QStringLiteral("BuhConnect.ini"), QString::fromLatin1(kConnectionName));
+    session.connection = db::openFromConfig(QStringLiteral("BuhConnect.ini"),
+                                            QString::fromLatin1(kConnectionName), &m_lockWait);
     session.engine = std::make_unique<quillon::ReconciliationEngine>(session.connection);
     QMutexLocker lock(&m_handleMutex);
     m_sqliteHandle = db::sqliteHandle(session.connection);

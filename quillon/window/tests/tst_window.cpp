@@ -5,6 +5,7 @@
 #include "ui/tfrmact1n.h"
 #include "widgets/application.h"
 #include "widgets/datepicker.h"
+#include "widgets/lockwaitdialog.h"
 #include "widgets/radiogroup.h"
 #include "widgets/recordingmessageboxes.h"
 
@@ -40,8 +41,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -109,6 +115,76 @@ void typeText(QWidget* control, const QString& text) {
     }
 }
 
+// A database file held locked as another program would: a sqlite3 shell's BEGIN EXCLUSIVE.
+class FileLock {
+public:
+    explicit FileLock(const QString& path) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK)
+            m_locked =
+                sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~FileLock() {
+        release();
+        sqlite3_close(m_db);
+    }
+    bool isLocked() const { return m_locked; }
+    // From any thread.
+    void release() {
+        if (m_locked.exchange(false))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::atomic<bool> m_locked{false};
+};
+
+// Releases a lock if the code under test still waits for it after a while, so that a test
+// that fails does not hang; the test then sees that the valve had to open.
+class Valve {
+public:
+    Valve(FileLock& lock, int seconds)
+        : m_thread([this, &lock, seconds] {
+              std::unique_lock<std::mutex> hold(m_mutex);
+              if (!m_done.wait_for(hold, std::chrono::seconds(seconds),
+                                   [this] { return m_closed; })) {
+                  m_opened = true;
+                  lock.release();
+              }
+          }) {}
+    ~Valve() { close(); }
+    // The code under test is through: the valve stays shut. Returns whether it had opened.
+    bool close() {
+        {
+            std::lock_guard<std::mutex> hold(m_mutex);
+            m_closed = true;
+        }
+        m_done.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_opened;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_closed = false;
+    std::atomic<bool> m_opened{false};
+    std::thread m_thread;
+};
+
+// The dialog of a wait for a locked database, when one is shown.
+widgets::LockWaitDialog* shownLockWait() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<widgets::LockWaitDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// A wait that the tests never let run out: only a cancel ends it.
+const int kEndlessWaitMs = 10 * 60 * 1000;
+
 bool sameMoney(double a, double b) {
     return std::llround(a * 100.0) == std::llround(b * 100.0);
 }
@@ -136,6 +212,10 @@ private slots:
     void footerDirectlyUnderTheRows();
     void invoiceNumbersFitTheirColumns_data();
     void invoiceNumbersFitTheirColumns();
+    void lockedDatabaseAtStart_data();
+    void lockedDatabaseAtStart();
+    void lockedDatabaseDuringFormation();
+    void closingWhileWaitingForALock();
     void wrongPeriodRefused_data();
     void wrongPeriodRefused();
     void formationRunsInBackgroundAndFillsGrid();
@@ -522,6 +602,120 @@ void TestWindow::invoiceNumbersFitTheirColumns() {
                             .arg(widest + margins)
                             .arg(view->horizontalHeader()->sectionSize(column))));
     QCOMPARE(view->horizontalHeader()->sectionSize(column), g->columnWidth(field));
+}
+
+void TestWindow::lockedDatabaseAtStart_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("buh") << "buh.sqlite";
+    QTest::newRow("MainDataBase") << "MainDataBase.sqlite";
+}
+
+void TestWindow::lockedDatabaseAtStart() {
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    m_sample->copy(dir);
+    const QString path = QDir(dir.path()).filePath(file);
+    FileLock lock(path);
+    QVERIFY(lock.isLocked());
+    qputenv(config::kConfigDirVariable, dir.path().toLocal8Bit());
+    TSVDM dataModule;
+    dataModule.setLockWaitLimit(kEndlessWaitMs);
+    widgets::RecordingMessageBoxes boxes;
+
+    // The user sees the wait and gives it up.
+    QString status;
+    bool modal = false;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        widgets::LockWaitDialog* dialog = shownLockWait();
+        if (!dialog)
+            return;
+        user.stop();
+        status = static_cast<TfrmAct1N*>(dialog->parentWidget())->BottomStatusBar->currentMessage();
+        modal = dialog->windowModality() == Qt::ApplicationModal;
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    user.start(20);
+    Valve valve(lock, 60);
+    TfrmAct1N window(&dataModule, &boxes);
+    QVERIFY2(!valve.close(), "the wait went on after it was given up");
+    QVERIFY(!user.isActive());
+    QCOMPARE(status, widgets::LockWaitDialog::statusText());
+    QVERIFY(modal);
+    QVERIFY(!shownLockWait());
+    // Said as busy, in the same words for either file, with SQLite's own text after them.
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].kind, widgets::MessageBoxes::Kind::Error);
+    QCOMPARE(boxes.boxes[0].text,
+             QString("Не удалось открыть базу данных %1: база данных занята другой программой: "
+                     "database is locked")
+                 .arg(path));
+    QVERIFY(!dataModule.call([](DbSession& d) { return d.isOpen(); }));
+    QVERIFY(lock.isLocked());
+
+    // Once the other program lets go, the program opens it.
+    lock.release();
+    TfrmAct1N again(&dataModule, &boxes);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY(dataModule.call([](DbSession& d) { return d.isOpen(); }));
+}
+
+void TestWindow::lockedDatabaseDuringFormation() {
+    QTemporaryDir dir;
+    m_sample->copy(dir);
+    Session s(dir.path());
+    TfrmAct1N& w = *s.window;
+    s.dataModule.setLockWaitLimit(kEndlessWaitMs);
+    FileLock lock(QDir(dir.path()).filePath("buh.sqlite"));
+    QVERIFY(lock.isLocked());
+    Valve valve(lock, 60);
+    QSignalSpy finished(&w, &TfrmAct1N::FormationFinished);
+    QTest::mouseClick(w.FormBtn, Qt::LeftButton);
+    QVERIFY(w.jobRunning());
+    // The status text says what the program waits for; the window stays locked meanwhile.
+    QTRY_COMPARE(w.BottomStatusBar->currentMessage(), widgets::LockWaitDialog::statusText());
+    widgets::LockWaitDialog* dialog = shownLockWait();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowModality(), Qt::NonModal);
+    QVERIFY(!w.TopPanel->isEnabled());
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QVERIFY(finished.wait(kFormTimeout));
+    QVERIFY2(!valve.close(), "the wait went on after it was given up");
+    QTRY_VERIFY(!w.jobRunning());
+    QVERIFY(!shownLockWait());
+    const QString failure = "Ошибка при формировании выборки: база данных занята другой "
+                            "программой: database is locked";
+    QVERIFY2(s.boxes.texts().contains(failure), qPrintable(s.boxes.texts().join('\n')));
+    QCOMPARE(w.BottomStatusBar->currentMessage(), failure);
+    QVERIFY(w.TopPanel->isEnabled());
+    QVERIFY(lock.isLocked());
+
+    // The next formation waits again, and goes through once the file is free.
+    lock.release();
+    QVERIFY(s.form());
+    QCOMPARE(w.BottomStatusBar->currentMessage(), QString("Выборка завершена"));
+}
+
+void TestWindow::closingWhileWaitingForALock() {
+    QTemporaryDir dir;
+    m_sample->copy(dir);
+    auto s = std::make_unique<Session>(dir.path());
+    s->dataModule.setLockWaitLimit(kEndlessWaitMs);
+    FileLock lock(QDir(dir.path()).filePath("buh.sqlite"));
+    QVERIFY(lock.isLocked());
+    QTest::mouseClick(s->window->FormBtn, Qt::LeftButton);
+    QTRY_COMPARE(s->window->BottomStatusBar->currentMessage(),
+                 widgets::LockWaitDialog::statusText());
+    QVERIFY(s->window->close());
+    QVERIFY(!shownLockWait());
+    // As the program ends: the data module first, then the window; nothing waits for the
+    // file, which the other program still holds.
+    Valve valve(lock, 60);
+    s->dataModule.shutdown(true);
+    QVERIFY2(!valve.close(), "the program waited for the locked file");
+    QVERIFY(!s->dataModule.isBusy());
+    s.reset();
+    QVERIFY(lock.isLocked());
 }
 
 void TestWindow::wrongPeriodRefused_data() {

@@ -4,6 +4,7 @@
 #include "data/tsvdm.h"
 #include "logic/act1nrules.h"
 #include "widgets/datepicker.h"
+#include "widgets/lockwaitdialog.h"
 #include "widgets/messageboxes.h"
 #include "widgets/radiogroup.h"
 
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 #include <exception>
 
@@ -32,11 +34,13 @@ TfrmAct1N::TfrmAct1N(TSVDM* DataModule, widgets::MessageBoxes* Boxes, QWidget* p
     BindEvents();
     // The window sees keys before its controls.
     qApp->installEventFilter(this);
+    m_dataModule->setLockWaitNotice([this](bool blocking) { ShowLockWait(blocking); });
     FormCreate();
 }
 
 TfrmAct1N::~TfrmAct1N() {
     qApp->removeEventFilter(this);
+    m_dataModule->setLockWaitNotice({});
     if (m_job) {
         // The program ends during a formation: its work is cancelled before the job goes.
         m_dataModule->shutdown(true);
@@ -295,9 +299,40 @@ void TfrmAct1N::showEvent(QShowEvent* event) {
     SverkaDBGridEh->view()->setFocus();
 }
 
+void TfrmAct1N::ShowLockWait(bool blocking) {
+    if (m_lockWaitDialog)
+        return;
+    auto* dialog = new widgets::LockWaitDialog(this);
+    m_lockWaitDialog = dialog;
+    const QString before = BottomStatusBar->currentMessage();
+    BottomStatusBar->showMessage(widgets::LockWaitDialog::statusText());
+    // Over when the statement no longer waits: the file came free, or the wait was given up.
+    auto* poll = new QTimer(dialog);
+    connect(poll, &QTimer::timeout, dialog, [this, dialog] {
+        if (!m_dataModule->isWaitingForLock())
+            dialog->accept();
+    });
+    poll->start(50);
+    connect(dialog, &QDialog::rejected, this, [this] { m_dataModule->cancelLockWait(); });
+    connect(dialog, &QDialog::finished, this, [this, dialog, before] {
+        // A text the job has shown since stays.
+        if (BottomStatusBar->currentMessage() == widgets::LockWaitDialog::statusText())
+            BottomStatusBar->showMessage(before);
+        dialog->deleteLater();
+    });
+    if (blocking) {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->exec();
+    } else {
+        dialog->show();
+    }
+}
+
 void TfrmAct1N::closeEvent(QCloseEvent* event) {
-    // The window does not wait for a running formation: the program ends, and the data
-    // module interrupts the job's statements when it shuts down.
+    // The window does not wait for a running formation, nor for a locked database: the
+    // program ends, and the data module interrupts the job's statements when it shuts down.
+    if (m_lockWaitDialog)
+        m_lockWaitDialog->hide();
     event->accept();
 }
 

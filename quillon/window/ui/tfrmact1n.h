@@ -21,6 +21,7 @@ class QToolButton;
 class TSVDM;
 namespace widgets {
 class DatePicker;
+class LockWaitDialog;
 class MessageBoxes;
 class RadioGroup;
 } // namespace widgets
@@ -129,6 +130,9 @@ private:
     // says why.
     bool ChoicesValid();
     void PredprComBoxEditingFinished();
+    // The data module's notice of a statement waiting for a locked database: the status
+    // text and a dialog that can give the wait up; modal while the window waits in a call.
+    void ShowLockWait(bool blocking);
     void FormBtnKeyDown();
     QColor SverkaDBGridEhGetCellParams(const grid::RowView& row) const;
     void SverkaDBGridEhSortMarkingChanged();
@@ -144,5 +148,6 @@ private:
     QPointer<TCompareThread> m_job;
     int m_chColorField = -1;
     act1n::PartnerEntry m_searchedPartner;
+    QPointer<widgets::LockWaitDialog> m_lockWaitDialog;
     bool m_shownOnce = false;
 };
