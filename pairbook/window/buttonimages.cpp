@@ -1,4 +1,4 @@
-#include "buttonimages.h"
+#include "window/buttonimages.h"
 
 #include <QPainter>
 #include <QPixmap>

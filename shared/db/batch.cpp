@@ -1,9 +1,9 @@
-#include "batch.h"
+#include "db/batch.h"
 
-#include "database.h"
-#include "dberror.h"
-#include "dialect.h"
-#include "sqlscan.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/dialect.h"
+#include "db/sqlscan.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connectionstring.h"
+#include "db/connectionstring.h"
 
 #include <QList>
 #include <QSqlDatabase>

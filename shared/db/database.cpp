@@ -1,9 +1,9 @@
-#include "database.h"
+#include "db/database.h"
 
 #include "config/configfiles.h"
-#include "dberror.h"
-#include "lockwait.h"
-#include "sqlitefunctions.h"
+#include "db/dberror.h"
+#include "db/lockwait.h"
+#include "db/sqlitefunctions.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -11,7 +11,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <sqlite3.h>
 
 namespace db {
 
@@ -41,10 +40,6 @@ QSqlDatabase openSqlite(const ConnectionTarget& target, const QString& name, Loc
     requireDatabaseFile(target.sqliteFile);
     for (const QString& file : target.sqliteAttached)
         requireDatabaseFile(file);
-    // SQLite's count of its memory takes a lock on every allocation; nobody reads it here.
-    // Only possible before the library's first use, so a later call changes nothing.
-    static const int noMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    Q_UNUSED(noMemoryCount);
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     c.setDatabaseName(target.sqliteFile);
     c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LockWait::kDefaultLimitMs));

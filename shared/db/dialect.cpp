@@ -1,7 +1,7 @@
-#include "dialect.h"
+#include "db/dialect.h"
 
-#include "sqlscan.h"
-#include "tsqlcast.h"
+#include "db/sqlscan.h"
+#include "db/tsqlcast.h"
 
 #include <QList>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "lockwait.h"
+#include "db/lockwait.h"
 
 #include <QDeadlineTimer>
 
@@ -19,7 +19,7 @@ qint64 now() {
 
 } // namespace
 
-LockWait::LockWait(int limitMs) : m_limitMs(limitMs) {}
+LockWait::LockWait(int limitMs) : limitMs_(limitMs) {}
 
 void LockWait::install(sqlite3* handle) {
     if (handle)
@@ -33,36 +33,36 @@ int LockWait::retry(void* self, int count) {
 bool LockWait::retry(int count) {
     const qint64 t = now();
     if (count == 0) {
-        m_started = t;
-        m_noticed = false;
+        started_ = t;
+        noticed_ = false;
     }
-    m_lastRetry = t;
-    if (m_cancelled || t - m_started >= m_limitMs) {
-        m_gaveUp = m_gaveUp || m_cancelled;
-        m_lastRetry = 0;
+    lastRetry_ = t;
+    if (cancelled_ || t - started_ >= limitMs_) {
+        gaveUp_ = gaveUp_ || cancelled_;
+        lastRetry_ = 0;
         return false;
     }
-    if (!m_noticed && t - m_started >= kNoticeAfterMs) {
-        m_noticed = true;
-        if (m_longWait)
-            m_longWait();
+    if (!noticed_ && t - started_ >= kNoticeAfterMs) {
+        noticed_ = true;
+        if (longWait_)
+            longWait_();
     }
     sqlite3_sleep(kSleepMs);
     return true;
 }
 
 bool LockWait::isWaiting() const {
-    const qint64 last = m_lastRetry;
+    const qint64 last = lastRetry_;
     return last != 0 && now() - last < kQuietMs;
 }
 
 qint64 LockWait::waitedMs() const {
-    return isWaiting() ? now() - m_started : 0;
+    return isWaiting() ? now() - started_ : 0;
 }
 
 void LockWait::rearm() {
-    m_cancelled = false;
-    m_gaveUp = false;
+    cancelled_ = false;
+    gaveUp_ = false;
 }
 
 } // namespace db

@@ -29,7 +29,7 @@ public:
     void install(sqlite3* handle);
 
     // The longest a statement waits; from any thread.
-    void setLimit(int milliseconds) { m_limitMs = milliseconds; }
+    void setLimit(int milliseconds) { limitMs_ = milliseconds; }
 
     // From any thread: a statement waits for a locked file now, and for how long so far.
     bool isWaiting() const;
@@ -37,25 +37,25 @@ public:
 
     // From any thread: the wait going on, and every later one, gives up at once, until
     // rearm(). wasCancelled(): a wait gave up so since the last rearm().
-    void cancel() { m_cancelled = true; }
+    void cancel() { cancelled_ = true; }
     void rearm();
-    bool isCancelled() const { return m_cancelled; }
-    bool wasCancelled() const { return m_gaveUp; }
+    bool isCancelled() const { return cancelled_; }
+    bool wasCancelled() const { return gaveUp_; }
 
     // Called on the connection's thread once per wait, when it has lasted kNoticeAfterMs.
-    void setLongWaitStarted(std::function<void()> callback) { m_longWait = std::move(callback); }
+    void setLongWaitStarted(std::function<void()> callback) { longWait_ = std::move(callback); }
 
 private:
     static int retry(void* self, int count);
     bool retry(int count);
 
-    std::atomic<int> m_limitMs;
-    std::atomic<bool> m_cancelled{false};
-    std::atomic<bool> m_gaveUp{false};
-    std::atomic<qint64> m_started{0};   // when the present wait began (monotonic ms)
-    std::atomic<qint64> m_lastRetry{0}; // when SQLite last found the file locked
-    bool m_noticed = false;             // the connection's thread only
-    std::function<void()> m_longWait;
+    std::atomic<int> limitMs_;
+    std::atomic<bool> cancelled_{false};
+    std::atomic<bool> gaveUp_{false};
+    std::atomic<qint64> started_{0};   // when the present wait began (monotonic ms)
+    std::atomic<qint64> lastRetry_{0}; // when SQLite last found the file locked
+    bool noticed_ = false;             // the connection's thread only
+    std::function<void()> longWait_;
 };
 
 } // namespace db

@@ -1,4 +1,4 @@
-#include "sqlscan.h"
+#include "db/sqlscan.h"
 
 namespace db {
 

@@ -1,7 +1,7 @@
-#include "tsqlcast.h"
+#include "db/tsqlcast.h"
 
-#include "dberror.h"
-#include "sqlitefunctions.h"
+#include "db/dberror.h"
+#include "db/sqlitefunctions.h"
 
 #include <QRegularExpression>
 #include <cmath>

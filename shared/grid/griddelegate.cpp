@@ -1,6 +1,6 @@
-#include "griddelegate.h"
+#include "grid/griddelegate.h"
 
-#include "gridmodel.h"
+#include "grid/gridmodel.h"
 #include "widgets/datepicker.h"
 
 #include <QApplication>

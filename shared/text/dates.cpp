@@ -1,4 +1,4 @@
-#include "dates.h"
+#include "text/dates.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "datepicker.h"
+#include "widgets/datepicker.h"
 
 #include "text/dates.h"
 
@@ -50,18 +50,18 @@ DatePicker::DatePicker(QWidget* parent) : QLineEdit(parent) {
     arrow->setToolTip(QStringLiteral("Календарь"));
     connect(arrow, &QAction::triggered, this, &DatePicker::showCalendar);
 
-    m_popup = new QWidget(this, Qt::Popup);
-    auto* layout = new QVBoxLayout(m_popup);
+    popup_ = new QWidget(this, Qt::Popup);
+    auto* layout = new QVBoxLayout(popup_);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_calendar = new QCalendarWidget(m_popup);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    layout->addWidget(m_calendar);
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& date) {
-        m_popup->hide();
+    calendar_ = new QCalendarWidget(popup_);
+    calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    layout->addWidget(calendar_);
+    connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& date) {
+        popup_->hide();
         setDate(date);
     });
-    connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& date) {
-        m_popup->hide();
+    connect(calendar_, &QCalendarWidget::activated, this, [this](const QDate& date) {
+        popup_->hide();
         setDate(date);
     });
     // Correcting a refused text: the box is no longer red, and is judged again when taken.
@@ -70,8 +70,8 @@ DatePicker::DatePicker(QWidget* parent) : QLineEdit(parent) {
 }
 
 void DatePicker::setDate(const QDate& date) {
-    const bool changed = date != m_date;
-    m_date = date;
+    const bool changed = date != date_;
+    date_ = date;
     setText(date.toString(kFormat));
     showRefusal(false);
     if (changed)
@@ -79,9 +79,9 @@ void DatePicker::setDate(const QDate& date) {
 }
 
 bool DatePicker::commitTyped() {
-    if (!isModified() && !m_refused)
+    if (!isModified() && !refused_)
         return true;
-    const QDate typed = text::typedDate(text(), m_date);
+    const QDate typed = text::typedDate(text(), date_);
     if (!typed.isValid()) {
         showRefusal(true);
         QToolTip::showText(mapToGlobal(rect().bottomLeft()), toolTip(), this);
@@ -92,9 +92,9 @@ bool DatePicker::commitTyped() {
 }
 
 void DatePicker::showRefusal(bool refused) {
-    if (refused == m_refused)
+    if (refused == refused_)
         return;
-    m_refused = refused;
+    refused_ = refused;
     QPalette p = palette();
     p.setColor(QPalette::Text, refused ? QColor(Qt::red) : QPalette().color(QPalette::Text));
     setPalette(p);
@@ -106,15 +106,15 @@ void DatePicker::showRefusal(bool refused) {
 
 void DatePicker::showCalendar() {
     commitTyped();
-    m_calendar->setSelectedDate(m_date);
-    m_popup->adjustSize();
-    m_popup->move(mapToGlobal(rect().bottomLeft()));
-    m_popup->show();
-    m_calendar->setFocus();
+    calendar_->setSelectedDate(date_);
+    popup_->adjustSize();
+    popup_->move(mapToGlobal(rect().bottomLeft()));
+    popup_->show();
+    calendar_->setFocus();
 }
 
 bool DatePicker::isCalendarShown() const {
-    return m_popup->isVisible();
+    return popup_->isVisible();
 }
 
 QSize DatePicker::sizeHint() const {
@@ -138,8 +138,8 @@ void DatePicker::keyPressEvent(QKeyEvent* event) {
                                         key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
         if (commitTyped()) {
             const int step = key == Qt::Key_Up || key == Qt::Key_PageUp ? 1 : -1;
-            setDate(key == Qt::Key_Up || key == Qt::Key_Down ? m_date.addDays(step)
-                                                             : m_date.addMonths(step));
+            setDate(key == Qt::Key_Up || key == Qt::Key_Down ? date_.addDays(step)
+                                                             : date_.addMonths(step));
         }
         return;
     }
@@ -187,7 +187,7 @@ void DatePicker::endPart() {
 
 void DatePicker::focusOutEvent(QFocusEvent* event) {
     // The calendar taking the focus is no leaving of the box.
-    if (!m_popup->isVisible())
+    if (!popup_->isVisible())
         commitTyped();
     QLineEdit::focusOutEvent(event);
 }

@@ -20,16 +20,16 @@ public:
     explicit DatePicker(QWidget* parent = nullptr);
 
     // The date last set or accepted.
-    QDate date() const { return m_date; }
+    QDate date() const { return date_; }
     void setDate(const QDate& date);
 
     // Takes the typed text: true when the box now holds a date, false when the text is
     // refused (then the box says why and date() is unchanged).
     bool commitTyped();
     // The box shows a text it refused.
-    bool isRefused() const { return m_refused; }
+    bool isRefused() const { return refused_; }
 
-    QCalendarWidget* calendarWidget() const { return m_calendar; }
+    QCalendarWidget* calendarWidget() const { return calendar_; }
     void showCalendar();
     bool isCalendarShown() const;
 
@@ -49,10 +49,10 @@ private:
     void typeDigit(QKeyEvent* event);
     void endPart();
 
-    QDate m_date;
-    bool m_refused = false;
-    QWidget* m_popup;
-    QCalendarWidget* m_calendar;
+    QDate date_;
+    bool refused_ = false;
+    QWidget* popup_;
+    QCalendarWidget* calendar_;
 };
 
 } // namespace widgets

@@ -1,4 +1,4 @@
-#include "lockwaitdialog.h"
+#include "widgets/lockwaitdialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,11 +25,11 @@ LockWaitDialog::LockWaitDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(bar);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Отменить ожидание"), this);
-    m_cancel->setAutoDefault(false);
-    buttons->addWidget(m_cancel);
+    cancel_ = new QPushButton(QStringLiteral("Отменить ожидание"), this);
+    cancel_->setAutoDefault(false);
+    buttons->addWidget(cancel_);
     layout->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 } // namespace widgets

@@ -16,10 +16,10 @@ public:
 
     // The short form for a status bar.
     static QString statusText();
-    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* cancelButton() const { return cancel_; }
 
 private:
-    QPushButton* m_cancel;
+    QPushButton* cancel_;
 };
 
 } // namespace widgets

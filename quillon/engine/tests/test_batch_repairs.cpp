@@ -1,7 +1,7 @@
 // What the selection batch changes in the accounting database (annulled and superseded
 // invoices), the switches of the window, accounting notes, and a batch failing half-way.
-#include "enginefixture.h"
-#include "testhelpers.h"
+#include "engine/tests/enginefixture.h"
+#include "engine/tests/testhelpers.h"
 
 #include "db/dberror.h"
 

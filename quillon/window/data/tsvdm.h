@@ -18,17 +18,17 @@
 struct sqlite3;
 
 namespace quillon {
+
 class ReconciliationEngine;
-}
 
 // What lives on the database thread: the one connection of the program and the
 // reconciliation commands over it. Only code running on that thread may touch it.
 struct DbSession {
     QSqlDatabase connection; // invalid until opened
-    std::unique_ptr<quillon::ReconciliationEngine> engine;
+    std::unique_ptr<ReconciliationEngine> engine;
     bool isOpen() const { return connection.isValid() && connection.isOpen(); }
     // The engine of the open connection; throws db::DbError when there is none.
-    quillon::ReconciliationEngine& requireEngine();
+    ReconciliationEngine& requireEngine();
 };
 
 // The data module: the connection BuhConnection and the working tables of its session live
@@ -57,12 +57,12 @@ public:
     // exception rethrown here. Work posted earlier runs first.
     template <class F> auto call(F&& work) -> std::invoke_result_t<F&, DbSession&> {
         using Result = std::invoke_result_t<F&, DbSession&>;
-        if (QThread::currentThread() == &m_thread)
-            return work(m_session);
-        if (m_stopped)
+        if (QThread::currentThread() == &thread_)
+            return work(session_);
+        if (stopped_)
             throw db::DbError(QStringLiteral("Соединение с базой данных закрыто"));
         auto task = std::make_shared<std::packaged_task<Result()>>(
-            [this, &work]() -> Result { return work(m_session); });
+            [this, &work]() -> Result { return work(session_); });
         std::future<Result> done = task->get_future();
         post([task](DbSession&) { (*task)(); });
         waitForCall([&done] {
@@ -75,16 +75,16 @@ public:
     // when the main thread waits in call() (the notice then returns only when the wait has
     // ended or is cancelled), else from the event loop (it may return at once).
     using LockWaitNotice = std::function<void(bool blocking)>;
-    void setLockWaitNotice(LockWaitNotice notice) { m_notice = std::move(notice); }
+    void setLockWaitNotice(LockWaitNotice notice) { notice_ = std::move(notice); }
     // From the main thread: a statement waits for a locked database now.
-    bool isWaitingForLock() const { return m_lockWait.isWaiting(); }
+    bool isWaitingForLock() const { return lockWait_.isWaiting(); }
     // Gives up the wait going on: its statement fails as busy. Later work waits again.
-    void cancelLockWait() { m_lockWait.cancel(); }
+    void cancelLockWait() { lockWait_.cancel(); }
     // The longest a statement waits for a locked database.
-    void setLockWaitLimit(int milliseconds) { m_lockWait.setLimit(milliseconds); }
+    void setLockWaitLimit(int milliseconds) { lockWait_.setLimit(milliseconds); }
 
     // True while posted work is waiting or running.
-    bool isBusy() const { return m_pending.load() > 0; }
+    bool isBusy() const { return pending_.load() > 0; }
 
     // Cancels the statement that runs now, or its wait for a locked database (effective on
     // the embedded database; a statement on SQL Server runs to its end).
@@ -106,14 +106,16 @@ private:
     void waitForCall(const std::function<bool()>& done);
     void showLockWaitNotice(bool blocking);
 
-    QThread m_thread;
-    QObject* m_worker; // lives on m_thread; posted work is delivered to it
-    DbSession m_session;
-    std::atomic<int> m_pending{0};
-    QMutex m_handleMutex;
-    sqlite3* m_sqliteHandle = nullptr; // guarded by m_handleMutex
-    std::atomic<bool> m_stopped{false};
-    db::LockWait m_lockWait;
-    LockWaitNotice m_notice;
-    bool m_noticeShown = false; // main thread
+    QThread thread_;
+    QObject* worker_; // lives on thread_; posted work is delivered to it
+    DbSession session_;
+    std::atomic<int> pending_{0};
+    QMutex handleMutex_;
+    sqlite3* sqliteHandle_ = nullptr; // guarded by handleMutex_
+    std::atomic<bool> stopped_{false};
+    db::LockWait lockWait_;
+    LockWaitNotice notice_;
+    bool noticeShown_ = false; // main thread
 };
+
+} // namespace quillon

@@ -1,15 +1,15 @@
 // The reconciliation window's rules, without a screen.
-#include "logic/act1nrules.h"
-#include "ui/sverkacolumns.h"
+#include "window/logic/act1nrules.h"
+#include "window/ui/sverkacolumns.h"
 
 #include <QTest>
 
 #include <algorithm>
 
-using act1n::EnterAction;
+using quillon::EnterAction;
 
-Q_DECLARE_METATYPE(act1n::EnterAction)
-Q_DECLARE_METATYPE(act1n::PartnerMatch)
+Q_DECLARE_METATYPE(quillon::EnterAction)
+Q_DECLARE_METATYPE(quillon::PartnerMatch)
 
 class TestAct1nRules : public QObject {
     Q_OBJECT
@@ -35,7 +35,7 @@ void TestAct1nRules::invoiceNumberAdvance() {
     // Every number of 25 characters fits, in a proportional font and a fixed one.
     for (const QFont& font : {QFont("DejaVu Sans", 8), QFont("DejaVu Sans Mono", 10)}) {
         const QFontMetrics metrics(font);
-        const int advance = act1n::invoiceNumberAdvance(metrics);
+        const int advance = quillon::invoiceNumberAdvance(metrics);
         int widest = 0;
         for (char d = '0'; d <= '9'; ++d) {
             const QString digits(23, QLatin1Char(d));
@@ -51,10 +51,10 @@ void TestAct1nRules::invoiceNumberAdvance() {
 void TestAct1nRules::choosePartner_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("current");
-    QTest::addColumn<act1n::PartnerMatch>("match");
+    QTest::addColumn<quillon::PartnerMatch>("match");
     QTest::addColumn<int>("entry");
     QTest::addColumn<QVariant>("id");
-    using M = act1n::PartnerMatch;
+    using M = quillon::PartnerMatch;
     const QVariant none;
     QTest::newRow("empty: all partners") << "" << -1 << M::AllPartners << -1 << none;
     QTest::newRow("blanks: all partners") << "   " << -1 << M::AllPartners << -1 << none;
@@ -80,14 +80,14 @@ void TestAct1nRules::choosePartner_data() {
 void TestAct1nRules::choosePartner() {
     QFETCH(QString, text);
     QFETCH(int, current);
-    QFETCH(act1n::PartnerMatch, match);
+    QFETCH(quillon::PartnerMatch, match);
     QFETCH(int, entry);
     QFETCH(QVariant, id);
-    const QList<act1n::PartnerEntry> entries = {{101, "ООО \"Альфа\""}, {102, "ЧУП Бета"},
-                                                {103, "ИП Гамма"},      {104, "ИП Гамма"},
-                                                {105, "ЗАО Дельта"},    {106, "ЗАО ДЕЛЬТА"}};
-    const act1n::PartnerEntry searched{300, "ОАО Банк"};
-    const act1n::PartnerChoice choice = act1n::choosePartner(text, entries, current, searched);
+    const QList<quillon::PartnerEntry> entries = {{101, "ООО \"Альфа\""}, {102, "ЧУП Бета"},
+                                                  {103, "ИП Гамма"},      {104, "ИП Гамма"},
+                                                  {105, "ЗАО Дельта"},    {106, "ЗАО ДЕЛЬТА"}};
+    const quillon::PartnerEntry searched{300, "ОАО Банк"};
+    const quillon::PartnerChoice choice = quillon::choosePartner(text, entries, current, searched);
     QCOMPARE(choice.match, match);
     QCOMPARE(choice.entry, entry);
     QCOMPARE(choice.idPredpr, id);
@@ -106,7 +106,7 @@ void TestAct1nRules::scaledWidth() {
     QFETCH(int, design);
     QFETCH(double, digit);
     QFETCH(int, width);
-    QCOMPARE(act1n::scaledWidth(design, digit), width);
+    QCOMPARE(quillon::scaledWidth(design, digit), width);
 }
 
 void TestAct1nRules::frozenColumnsAndMarking_data() {
@@ -124,9 +124,9 @@ void TestAct1nRules::frozenColumnsAndMarking() {
     QFETCH(int, frozen);
     QFETCH(bool, marking);
     QFETCH(int, filter);
-    QCOMPARE(act1n::frozenColumnsFor(item), frozen);
-    QCOMPARE(act1n::markingShownFor(item), marking);
-    QCOMPARE(int(act1n::resultFilterFor(item)), filter);
+    QCOMPARE(quillon::frozenColumnsFor(item), frozen);
+    QCOMPARE(quillon::markingShownFor(item), marking);
+    QCOMPARE(int(quillon::resultFilterFor(item)), filter);
 }
 
 void TestAct1nRules::enterAction_data() {
@@ -156,7 +156,7 @@ void TestAct1nRules::enterAction() {
     QFETCH(bool, bound);
     QFETCH(int, modifiers);
     QFETCH(EnterAction, action);
-    QCOMPARE(act1n::enterAction(onButton, bound, Qt::KeyboardModifiers(modifiers)), action);
+    QCOMPARE(quillon::enterAction(onButton, bound, Qt::KeyboardModifiers(modifiers)), action);
 }
 
 void TestAct1nRules::firstDayOfMonth_data() {
@@ -171,7 +171,7 @@ void TestAct1nRules::firstDayOfMonth_data() {
 void TestAct1nRules::firstDayOfMonth() {
     QFETCH(QDate, day);
     QFETCH(QDate, first);
-    QCOMPARE(act1n::firstDayOfMonth(day), first);
+    QCOMPARE(quillon::firstDayOfMonth(day), first);
 }
 
 void TestAct1nRules::filterPredicate_data() {
@@ -191,7 +191,7 @@ void TestAct1nRules::filterPredicate() {
                     {grid::FieldType::Integer, grid::FieldType::Number, grid::FieldType::Number});
     model.setRows(
         {{1, QVariant(), QVariant()}, {2, 10.5, QVariant()}, {3, QVariant(), -2.0}, {4, 0.0, 0.0}});
-    model.setFilter(act1n::rowsPassing(act1n::resultFilterFor(item), model));
+    model.setFilter(quillon::rowsPassing(quillon::resultFilterFor(item), model));
     QList<bool> shown;
     for (int r = 0; r < model.sourceRowCount(); ++r)
         shown << (model.shownRow(r) >= 0);
@@ -199,7 +199,7 @@ void TestAct1nRules::filterPredicate() {
 }
 
 void TestAct1nRules::gridColumns() {
-    const QList<grid::GridColumn> columns = sverkaColumns();
+    const QList<grid::GridColumn> columns = quillon::sverkaColumns();
     QStringList fields;
     for (const grid::GridColumn& c : columns)
         fields << c.field;

@@ -1,18 +1,18 @@
 // The reconciliation window driven as a user would, on a generated sample database.
-#include "sampledata.h"
+#include "window/tests/sampledata.h"
 
-#include "data/tsvdm.h"
-#include "ui/tfrmact1n.h"
 #include "widgets/application.h"
 #include "widgets/datepicker.h"
 #include "widgets/lockwaitdialog.h"
 #include "widgets/radiogroup.h"
 #include "widgets/recordingmessageboxes.h"
+#include "window/data/tsvdm.h"
+#include "window/ui/tfrmact1n.h"
 
 #include "config/configfiles.h"
-#include "datagrid.h"
 #include "db/batch.h"
-#include "footerbar.h"
+#include "grid/datagrid.h"
+#include "grid/footerbar.h"
 #include "lib/sampledb.h"
 
 #include <QAbstractItemView>
@@ -48,6 +48,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+using namespace quillon;
 
 namespace {
 
@@ -119,25 +121,24 @@ void typeText(QWidget* control, const QString& text) {
 class FileLock {
 public:
     explicit FileLock(const QString& path) {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) ==
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) ==
             SQLITE_OK)
-            m_locked =
-                sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~FileLock() {
         release();
-        sqlite3_close(m_db);
+        sqlite3_close(db_);
     }
-    bool isLocked() const { return m_locked; }
+    bool isLocked() const { return locked_; }
     // From any thread.
     void release() {
-        if (m_locked.exchange(false))
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (locked_.exchange(false))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
 private:
-    sqlite3* m_db = nullptr;
-    std::atomic<bool> m_locked{false};
+    sqlite3* db_ = nullptr;
+    std::atomic<bool> locked_{false};
 };
 
 // Releases a lock if the code under test still waits for it after a while, so that a test
@@ -145,11 +146,11 @@ private:
 class Valve {
 public:
     Valve(FileLock& lock, int seconds)
-        : m_thread([this, &lock, seconds] {
-              std::unique_lock<std::mutex> hold(m_mutex);
-              if (!m_done.wait_for(hold, std::chrono::seconds(seconds),
-                                   [this] { return m_closed; })) {
-                  m_opened = true;
+        : thread_([this, &lock, seconds] {
+              std::unique_lock<std::mutex> hold(mutex_);
+              if (!done_.wait_for(hold, std::chrono::seconds(seconds),
+                                  [this] { return closed_; })) {
+                  opened_ = true;
                   lock.release();
               }
           }) {}
@@ -157,21 +158,21 @@ public:
     // The code under test is through: the valve stays shut. Returns whether it had opened.
     bool close() {
         {
-            std::lock_guard<std::mutex> hold(m_mutex);
-            m_closed = true;
+            std::lock_guard<std::mutex> hold(mutex_);
+            closed_ = true;
         }
-        m_done.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_opened;
+        done_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        return opened_;
     }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_closed = false;
-    std::atomic<bool> m_opened{false};
-    std::thread m_thread;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool closed_ = false;
+    std::atomic<bool> opened_{false};
+    std::thread thread_;
 };
 
 // The dialog of a wait for a locked database, when one is shown.
@@ -237,17 +238,17 @@ private slots:
     void closingDuringFormationEndsCleanly();
 
 private:
-    std::unique_ptr<SampleData> m_sample;
+    std::unique_ptr<SampleData> sample_;
 };
 
 void TestWindow::initTestCase() {
     widgets::setUpApplication(QStringLiteral("Сверка ЭСЧФ"));
-    m_sample = std::make_unique<SampleData>(400);
-    QVERIFY2(m_sample->isValid(), qPrintable(m_sample->error()));
+    sample_ = std::make_unique<SampleData>(400);
+    QVERIFY2(sample_->isValid(), qPrintable(sample_->error()));
 }
 
 void TestWindow::startReadsConfigurationAndLists() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY2(s.boxes.boxes.isEmpty(), qPrintable(s.boxes.texts().join('\n')));
     QCOMPARE(s.window->Path, config::readLine("RecV.ini", 1));
     QCOMPARE(s.window->Path3, config::readLine("RecV3.ini", 1));
@@ -284,7 +285,7 @@ void TestWindow::startFailure() {
     QFETCH(bool, connected);
     QFETCH(bool, pathSet);
     QTemporaryDir dir;
-    m_sample->copy(dir);
+    sample_->copy(dir);
     QVERIFY(QFile::remove(QDir(dir.path()).filePath(missing)));
 
     Session s(dir.path());
@@ -305,7 +306,7 @@ void TestWindow::startFailure() {
 }
 
 void TestWindow::layoutAtStart() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     TfrmAct1N& w = *s.window;
     QCOMPARE(w.windowTitle(), QString("Сверка с ЭСЧФ V2.1.1"));
     // The caption alone: no display name that Qt would append to it.
@@ -342,7 +343,7 @@ void TestWindow::topPanelControlsSideBySide_data() {
 
 void TestWindow::topPanelControlsSideBySide() {
     QFETCH(QSize, size);
-    Session s(m_sample->path());
+    Session s(sample_->path());
     TfrmAct1N& w = *s.window;
     w.resize(size);
     QTRY_COMPARE(w.size(), size.expandedTo(w.minimumSize()));
@@ -377,7 +378,7 @@ void TestWindow::topPanelControlsSideBySide() {
 }
 
 void TestWindow::partnerListOpensByItsArrow() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QApplication::setActiveWindow(s.window.get());
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     QComboBox* box = s.window->PredprComBox;
@@ -407,7 +408,7 @@ void TestWindow::typedPartner() {
     QFETCH(QString, typed);
     QFETCH(QString, refusal);
     QFETCH(int, idPlat);
-    Session s(m_sample->path());
+    Session s(sample_->path());
     TfrmAct1N& w = *s.window;
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -441,7 +442,7 @@ void TestWindow::typedPartner() {
 }
 
 void TestWindow::searchedPartnerOutsideTheList() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     TfrmAct1N& w = *s.window;
     // The bank is no entry of the list, but the partner search finds it.
     const QString bank = "ОАО \"Речной банк\"";
@@ -461,11 +462,11 @@ void TestWindow::searchedPartnerOutsideTheList() {
     // The text edited away from the searched name names no partner any more.
     w.setPartner(3, bank);
     w.PredprComBox->setEditText(bank + "x");
-    QCOMPARE(w.partnerChoice().match, act1n::PartnerMatch::Unknown);
+    QCOMPARE(w.partnerChoice().match, PartnerMatch::Unknown);
     // A search without hits clears the box: all partners.
     w.setPartner(QVariant(), QString());
     QCOMPARE(w.PredprComBox->currentText(), QString());
-    QCOMPARE(w.partnerChoice().match, act1n::PartnerMatch::AllPartners);
+    QCOMPARE(w.partnerChoice().match, PartnerMatch::AllPartners);
 }
 
 void TestWindow::typedDatesReachTheFormation_data() {
@@ -487,7 +488,7 @@ void TestWindow::typedDatesReachTheFormation() {
     QFETCH(QString, start);
     QFETCH(QString, keys);
     QFETCH(QDate, first);
-    Session s(m_sample->path());
+    Session s(sample_->path());
     TfrmAct1N& w = *s.window;
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -518,7 +519,7 @@ void TestWindow::typedDatesReachTheFormation() {
 }
 
 void TestWindow::calendarsSpeakRussian() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     TfrmAct1N& w = *s.window;
     w.FirstPicker->showCalendar();
     QVERIFY(w.FirstPicker->isCalendarShown());
@@ -551,7 +552,7 @@ void TestWindow::calendarsSpeakRussian() {
 }
 
 void TestWindow::footerDirectlyUnderTheRows() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     grid::DataGrid* g = s.window->SverkaDBGridEh;
     QVERIFY(g->isFooterVisible());
@@ -575,7 +576,7 @@ void TestWindow::invoiceNumbersFitTheirColumns_data() {
 
 void TestWindow::invoiceNumbersFitTheirColumns() {
     QFETCH(QString, field);
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     grid::DataGrid* g = s.window->SverkaDBGridEh;
     QTableView* view = g->view();
@@ -613,7 +614,7 @@ void TestWindow::lockedDatabaseAtStart_data() {
 void TestWindow::lockedDatabaseAtStart() {
     QFETCH(QString, file);
     QTemporaryDir dir;
-    m_sample->copy(dir);
+    sample_->copy(dir);
     const QString path = QDir(dir.path()).filePath(file);
     FileLock lock(path);
     QVERIFY(lock.isLocked());
@@ -662,7 +663,7 @@ void TestWindow::lockedDatabaseAtStart() {
 
 void TestWindow::lockedDatabaseDuringFormation() {
     QTemporaryDir dir;
-    m_sample->copy(dir);
+    sample_->copy(dir);
     Session s(dir.path());
     TfrmAct1N& w = *s.window;
     s.dataModule.setLockWaitLimit(kEndlessWaitMs);
@@ -698,7 +699,7 @@ void TestWindow::lockedDatabaseDuringFormation() {
 
 void TestWindow::closingWhileWaitingForALock() {
     QTemporaryDir dir;
-    m_sample->copy(dir);
+    sample_->copy(dir);
     auto s = std::make_unique<Session>(dir.path());
     s->dataModule.setLockWaitLimit(kEndlessWaitMs);
     FileLock lock(QDir(dir.path()).filePath("buh.sqlite"));
@@ -728,7 +729,7 @@ void TestWindow::wrongPeriodRefused_data() {
 void TestWindow::wrongPeriodRefused() {
     QFETCH(int, endOffset);
     QFETCH(bool, accepted);
-    Session s(m_sample->path());
+    Session s(sample_->path());
     const QDate start(2026, 2, 10);
     s.window->FirstPicker->setDate(start);
     s.window->SecPicker->setDate(start.addDays(endOffset));
@@ -749,7 +750,7 @@ void TestWindow::wrongPeriodRefused() {
 }
 
 void TestWindow::formationRunsInBackgroundAndFillsGrid() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     TfrmAct1N& w = *s.window;
     QSignalSpy finished(&w, &TfrmAct1N::FormationFinished);
     // The state of the window at each status text the job shows.
@@ -800,7 +801,7 @@ void TestWindow::formationRunsInBackgroundAndFillsGrid() {
 }
 
 void TestWindow::windowRespondsWhileDatabaseThreadIsBusy() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     // The database thread is held up, as by a long statement.
     QSemaphore gate;
     s.dataModule.post([&gate](DbSession&) { gate.acquire(); });
@@ -832,7 +833,7 @@ void TestWindow::windowRespondsWhileDatabaseThreadIsBusy() {
 }
 
 void TestWindow::chosenPartnerReachesTheBatch() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     const int everyone = s.model()->sourceRowCount();
     const int alfaRows = s.totals("IsNull(IdPlat, IdPlatsf) = 101").rows;
@@ -850,7 +851,7 @@ void TestWindow::chosenPartnerReachesTheBatch() {
 
 void TestWindow::failingBatchReportsErrorInStatusBar() {
     QTemporaryDir dir;
-    m_sample->copy(dir);
+    sample_->copy(dir);
     {
         // The pair directory the batch joins to goes missing.
         QSqlDatabase raw = sampledb::open(dir.path(), "damage");
@@ -888,7 +889,7 @@ void TestWindow::failingBatchReportsErrorInStatusBar() {
 }
 
 void TestWindow::formingTwiceReplacesResult() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     const int first = s.model()->sourceRowCount();
     QVERIFY(first > 0);
@@ -920,7 +921,7 @@ void TestWindow::filterShowsRowsAndSums_data() {
 void TestWindow::filterShowsRowsAndSums() {
     QFETCH(int, item);
     QFETCH(QString, condition);
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     TfrmAct1N& w = *s.window;
     QTest::mouseClick(w.FilterRG->button(item), Qt::LeftButton);
@@ -951,7 +952,7 @@ void TestWindow::filterShowsRowsAndSums() {
 }
 
 void TestWindow::filterSwitchingBackHidesTicks() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     TfrmAct1N& w = *s.window;
     const double allSum = w.SverkaDBGridEh->footerValue("SumBezNDSsf").toDouble();
@@ -977,7 +978,7 @@ void TestWindow::filterSwitchingBackHidesTicks() {
 }
 
 void TestWindow::emptyResultSaysNoInformation() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     // Before any formation the filter opens nothing and says nothing.
     QTest::mouseClick(s.window->FilterRG->button(1), Qt::LeftButton);
     QVERIFY(s.boxes.boxes.isEmpty());
@@ -1001,7 +1002,7 @@ void TestWindow::emptyResultSaysNoInformation() {
 }
 
 void TestWindow::markerPaintsRowYellow() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     grid::GridModel* m = s.model();
     const int marker = m->fieldIndex("chColor");
@@ -1023,7 +1024,7 @@ void TestWindow::markerPaintsRowYellow() {
 }
 
 void TestWindow::sortMarkingSortsAndKeepsCurrentRow() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     grid::DataGrid* g = s.window->SverkaDBGridEh;
     grid::GridModel* m = s.model();
@@ -1073,7 +1074,7 @@ void TestWindow::enterMovesFocus_data() {
 void TestWindow::enterMovesFocus() {
     QFETCH(QString, from);
     QFETCH(QString, to);
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QApplication::setActiveWindow(s.window.get());
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     auto control = [&](const QString& name) -> QWidget* {
@@ -1109,7 +1110,7 @@ void TestWindow::modifiedEnterOnButtonsStartsFormation() {
     QFETCH(QString, button);
     QFETCH(int, modifiers);
     QFETCH(bool, forms);
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QApplication::setActiveWindow(s.window.get());
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     QPushButton* b = button == "FormBtn"          ? s.window->FormBtn
@@ -1146,7 +1147,7 @@ void TestWindow::closingDuringFormationEndsCleanly() {
     QFETCH(bool, shutDownFirst);
     QElapsedTimer clock;
     {
-        Session s(m_sample->path());
+        Session s(sample_->path());
         QTest::mouseClick(s.window->FormBtn, Qt::LeftButton);
         QVERIFY(s.window->jobRunning());
         QVERIFY(s.window->close());
@@ -1160,7 +1161,7 @@ void TestWindow::closingDuringFormationEndsCleanly() {
     }
     QVERIFY(clock.elapsed() < 30000);
     // The next window works on a fresh data module.
-    Session again(m_sample->path());
+    Session again(sample_->path());
     QVERIFY(again.boxes.boxes.isEmpty());
     QVERIFY(again.form());
     QCOMPARE(again.window->BottomStatusBar->currentMessage(), QString("Выборка завершена"));

@@ -1,16 +1,16 @@
-#include "tfrmact1n.h"
+#include "window/ui/tfrmact1n.h"
 
-#include "data/lookuplists.h"
-#include "data/tsvdm.h"
-#include "logic/act1nrules.h"
 #include "widgets/datepicker.h"
 #include "widgets/lockwaitdialog.h"
 #include "widgets/messageboxes.h"
 #include "widgets/radiogroup.h"
+#include "window/data/lookuplists.h"
+#include "window/data/tsvdm.h"
+#include "window/logic/act1nrules.h"
 
 #include "config/configfiles.h"
-#include "datagrid.h"
-#include "reconciliationengine.h"
+#include "engine/reconciliationengine.h"
+#include "grid/datagrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,61 +28,62 @@
 
 #include <exception>
 
+namespace quillon {
+
 TfrmAct1N::TfrmAct1N(TSVDM* DataModule, widgets::MessageBoxes* Boxes, QWidget* parent)
-    : QWidget(parent), m_dataModule(DataModule), m_boxes(Boxes) {
+    : QWidget(parent), dataModule_(DataModule), boxes_(Boxes) {
     CreateControls();
     BindEvents();
     // The window sees keys before its controls.
     qApp->installEventFilter(this);
-    m_dataModule->setLockWaitNotice([this](bool blocking) { ShowLockWait(blocking); });
+    dataModule_->setLockWaitNotice([this](bool blocking) { ShowLockWait(blocking); });
     FormCreate();
 }
 
 TfrmAct1N::~TfrmAct1N() {
     qApp->removeEventFilter(this);
-    m_dataModule->setLockWaitNotice({});
-    if (m_job) {
+    dataModule_->setLockWaitNotice({});
+    if (job_) {
         // The program ends during a formation: its work is cancelled before the job goes.
-        m_dataModule->shutdown(true);
-        delete m_job.data();
+        dataModule_->shutdown(true);
+        delete job_.data();
     }
 }
 
 void TfrmAct1N::FormCreate() {
     try {
-        TSVDM* dm = m_dataModule;
+        TSVDM* dm = dataModule_;
         dm->call([dm](DbSession& s) { dm->closeConnection(s); });
         dm->call([dm](DbSession& s) { dm->openConnection(s); });
         Path = config::readLine(QStringLiteral("RecV.ini"), 1);
         Path3 = config::readLine(QStringLiteral("RecV3.ini"), 1);
         PathMove = config::readLine(QStringLiteral("Path.ini"), 2);
         const QDateTime now = QDateTime::currentDateTime();
-        FirstPicker->setDate(act1n::firstDayOfMonth(now.date()));
+        FirstPicker->setDate(firstDayOfMonth(now.date()));
         SecPicker->setDate(now.date());
         CrT = false;
         DateSpr.clear();
-        const QList<lookup::Partner> partners =
-            dm->call([](DbSession& s) { return lookup::partners(s.connection); });
+        const QList<Partner> list = dm->call([](DbSession& s) { return partners(s.connection); });
         PredprComBox->clear();
-        for (const lookup::Partner& p : partners)
+        for (const Partner& p : list)
             PredprComBox->addItem(p.namePredpr, p.idPredpr);
         PredprComBox->setCurrentIndex(-1);
-        IdVal = dm->call([](DbSession& s) { return lookup::belarusianRoubleId(s.connection); });
+        IdVal = dm->call([](DbSession& s) { return belarusianRoubleId(s.connection); });
         QFont bold = BottomStatusBar->font();
         bold.setBold(true);
         BottomStatusBar->setFont(bold);
     } catch (const std::exception& e) {
-        m_boxes->applicationError(this, QString::fromUtf8(e.what()));
+        boxes_->applicationError(this, QString::fromUtf8(e.what()));
     }
 }
 
-act1n::PartnerChoice TfrmAct1N::partnerChoice() const {
-    QList<act1n::PartnerEntry> entries;
+PartnerChoice TfrmAct1N::partnerChoice() const {
+    QList<PartnerEntry> entries;
     entries.reserve(PredprComBox->count());
     for (int i = 0; i < PredprComBox->count(); ++i)
         entries.append({PredprComBox->itemData(i), PredprComBox->itemText(i)});
-    return act1n::choosePartner(PredprComBox->currentText(), entries, PredprComBox->currentIndex(),
-                                m_searchedPartner);
+    return choosePartner(PredprComBox->currentText(), entries, PredprComBox->currentIndex(),
+                         searchedPartner_);
 }
 
 QVariant TfrmAct1N::partnerKey() const {
@@ -90,20 +91,20 @@ QVariant TfrmAct1N::partnerKey() const {
 }
 
 void TfrmAct1N::setPartner(const QVariant& idPredpr, const QString& namePredpr) {
-    m_searchedPartner = {};
+    searchedPartner_ = {};
     const int index = idPredpr.isNull() ? -1 : PredprComBox->findData(idPredpr);
     PredprComBox->setCurrentIndex(index);
     if (index >= 0)
         return;
     if (!idPredpr.isNull())
-        m_searchedPartner = {idPredpr, namePredpr};
+        searchedPartner_ = {idPredpr, namePredpr};
     PredprComBox->setEditText(idPredpr.isNull() ? QString() : namePredpr);
 }
 
 void TfrmAct1N::PredprComBoxEditingFinished() {
     // A name typed in another case becomes the list's own entry.
-    const act1n::PartnerChoice choice = partnerChoice();
-    if (choice.match == act1n::PartnerMatch::Entry &&
+    const PartnerChoice choice = partnerChoice();
+    if (choice.match == PartnerMatch::Entry &&
         (choice.entry != PredprComBox->currentIndex() ||
          PredprComBox->currentText() != PredprComBox->itemText(choice.entry)))
         PredprComBox->setCurrentIndex(choice.entry);
@@ -114,33 +115,33 @@ bool TfrmAct1N::ChoicesValid() {
     const bool firstTaken = FirstPicker->commitTyped();
     const bool secTaken = SecPicker->commitTyped();
     if (!firstTaken || !secTaken || !selectionParameters().periodValid()) {
-        m_boxes->show(this, widgets::MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
-                      QStringLiteral("Неверно заданы даты !"));
+        boxes_->show(this, widgets::MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
+                     QStringLiteral("Неверно заданы даты !"));
         return false;
     }
     PredprComBoxEditingFinished();
-    const act1n::PartnerChoice choice = partnerChoice();
+    const PartnerChoice choice = partnerChoice();
     QString refusal;
     const QString name = PredprComBox->currentText().trimmed();
-    if (choice.match == act1n::PartnerMatch::Unknown)
+    if (choice.match == PartnerMatch::Unknown)
         refusal = QStringLiteral("Партнер \u00AB%1\u00BB не найден. Выберите партнера из списка, "
                                  "найдите его кнопкой \u00ABПоиск предприятия\u00BB или очистите "
                                  "поле \u00ABПартнер\u00BB, чтобы сверить всех партнеров.")
                       .arg(name);
-    else if (choice.match == act1n::PartnerMatch::Ambiguous)
+    else if (choice.match == PartnerMatch::Ambiguous)
         refusal = QStringLiteral("В списке несколько партнеров \u00AB%1\u00BB. Выберите нужного "
                                  "из списка или найдите его кнопкой \u00ABПоиск предприятия\u00BB.")
                       .arg(name);
     if (refusal.isEmpty())
         return true;
-    m_boxes->show(this, widgets::MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
-                  refusal);
+    boxes_->show(this, widgets::MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
+                 refusal);
     PredprComBox->setFocus();
     return false;
 }
 
-quillon::SelectionParameters TfrmAct1N::selectionParameters() const {
-    quillon::SelectionParameters p;
+SelectionParameters TfrmAct1N::selectionParameters() const {
+    SelectionParameters p;
     p.firstDate = FirstPicker->date();
     p.secDate = SecPicker->date();
     p.idPlat = partnerKey();
@@ -152,11 +153,11 @@ quillon::SelectionParameters TfrmAct1N::selectionParameters() const {
 }
 
 void TfrmAct1N::FormBtnClick() {
-    if (m_job)
+    if (job_)
         return;
     if (!ChoicesValid())
         return;
-    const quillon::SelectionParameters parameters = selectionParameters();
+    const SelectionParameters parameters = selectionParameters();
     ClearSortMarkers();
     CheckAllCB->setChecked(false);
     UnCheckAllCB->setChecked(false);
@@ -165,11 +166,11 @@ void TfrmAct1N::FormBtnClick() {
     for (QWidget* w : {static_cast<QWidget*>(TopPanel), static_cast<QWidget*>(BottomPanel),
                        static_cast<QWidget*>(SverkaDBGridEh)})
         w->setEnabled(false);
-    m_job = new TCompareThread(true, PBar1, BottomStatusBar, TopPanel, BottomPanel, SverkaDBGridEh,
-                               m_dataModule, m_boxes, parameters);
-    connect(m_job, &TCompareThread::TablesCreated, this, [this] { CrT = true; });
-    connect(m_job, &TCompareThread::FilterOnOffRequested, this, &TfrmAct1N::CompareFinished);
-    m_job->Start();
+    job_ = new TCompareThread(true, PBar1, BottomStatusBar, TopPanel, BottomPanel, SverkaDBGridEh,
+                              dataModule_, boxes_, parameters);
+    connect(job_, &TCompareThread::TablesCreated, this, [this] { CrT = true; });
+    connect(job_, &TCompareThread::FilterOnOffRequested, this, &TfrmAct1N::CompareFinished);
+    job_->Start();
 }
 
 void TfrmAct1N::CompareFinished(const FetchedResultPtr& result) {
@@ -184,13 +185,13 @@ void TfrmAct1N::FormBtnKeyDown() {
 bool TfrmAct1N::FormKeyPress(QWidget* target, QKeyEvent* event) {
     auto* button = qobject_cast<QPushButton*>(target);
     const bool bound = target == FormBtn || target == CompleteSverkaBtn || target == ExcelExportBtn;
-    switch (act1n::enterAction(button != nullptr, bound, event->modifiers())) {
-    case act1n::EnterAction::StartForming:
+    switch (enterAction(button != nullptr, bound, event->modifiers())) {
+    case EnterAction::StartForming:
         FormBtnKeyDown();
         return true;
-    case act1n::EnterAction::ClickButton:
+    case EnterAction::ClickButton:
         return false;
-    case act1n::EnterAction::MoveFocus:
+    case EnterAction::MoveFocus:
         focusNextChild();
         return false;
     }
@@ -215,7 +216,7 @@ void TfrmAct1N::FilterRGClick() {
     FilterOnOff();
     CheckAllCB->setChecked(false);
     UnCheckAllCB->setChecked(false);
-    SverkaDBGridEh->setFrozenColumns(act1n::frozenColumnsFor(FilterRG->itemIndex()));
+    SverkaDBGridEh->setFrozenColumns(frozenColumnsFor(FilterRG->itemIndex()));
     ClearSortMarkers();
 }
 
@@ -225,7 +226,7 @@ void TfrmAct1N::FilterOnOff() {
         result->opened = true;
         try {
             result->rows =
-                m_dataModule->call([](DbSession& s) { return s.requireEngine().fetchResult(); });
+                dataModule_->call([](DbSession& s) { return s.requireEngine().fetchResult(); });
         } catch (const std::exception& e) {
             result->error = QString::fromUtf8(e.what());
         }
@@ -238,21 +239,21 @@ void TfrmAct1N::ApplyFilterOnOff(const FetchedResultPtr& result) {
     const int item = FilterRG->itemIndex();
     // Closing the set leaves its fields, so that the grid keeps its columns.
     const QStringList& fields =
-        result->opened && result->error.isEmpty() ? result->rows.columns : quillon::resultColumns();
+        result->opened && result->error.isEmpty() ? result->rows.columns : resultColumns();
     QList<grid::FieldType> types;
     for (const QString& field : fields)
-        types << act1n::fieldTypeOf(quillon::resultColumnKind(field));
+        types << fieldTypeOf(resultColumnKind(field));
     model->setFields(fields, types);
-    m_chColorField = model->fieldIndex(QStringLiteral("chColor"));
+    chColorField_ = model->fieldIndex(QStringLiteral("chColor"));
     if (CrT && result->opened) {
         if (!result->error.isEmpty()) {
-            m_boxes->applicationError(this, result->error);
+            boxes_->applicationError(this, result->error);
             return;
         }
         model->setRows(result->rows.rows);
-        model->setFilter(act1n::rowsPassing(act1n::resultFilterFor(item), *model));
+        model->setFilter(rowsPassing(resultFilterFor(item), *model));
     }
-    const bool marking = act1n::markingShownFor(item);
+    const bool marking = markingShownFor(item);
     SverkaDBGridEh->setColumnVisible(QStringLiteral("Ch"), marking);
     CompleteSverkaBtn->setEnabled(marking);
     ShowProtokolBtn->setEnabled(marking);
@@ -260,13 +261,13 @@ void TfrmAct1N::ApplyFilterOnOff(const FetchedResultPtr& result) {
     CheckAllCB->setVisible(marking);
     UnCheckAllCB->setVisible(marking);
     if (CrT && model->shownRowCount() == 0)
-        m_boxes->show(this, widgets::MessageBoxes::Kind::Information, QString(),
-                      QStringLiteral("Нет информации"));
+        boxes_->show(this, widgets::MessageBoxes::Kind::Information, QString(),
+                     QStringLiteral("Нет информации"));
 }
 
 QColor TfrmAct1N::SverkaDBGridEhGetCellParams(const grid::RowView& row) const {
     // Only the user's highlight colours a row; otherwise the window colour.
-    if (m_chColorField >= 0 && row.isTrue(m_chColorField))
+    if (chColorField_ >= 0 && row.isTrue(chColorField_))
         return QColor(Qt::yellow);
     return QColor();
 }
@@ -291,29 +292,29 @@ void TfrmAct1N::ClearSortMarkers() {
 
 void TfrmAct1N::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_shownOnce)
+    if (shownOnce_)
         return;
-    m_shownOnce = true;
+    shownOnce_ = true;
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     SverkaDBGridEh->view()->setFocus();
 }
 
 void TfrmAct1N::ShowLockWait(bool blocking) {
-    if (m_lockWaitDialog)
+    if (lockWaitDialog_)
         return;
     auto* dialog = new widgets::LockWaitDialog(this);
-    m_lockWaitDialog = dialog;
+    lockWaitDialog_ = dialog;
     const QString before = BottomStatusBar->currentMessage();
     BottomStatusBar->showMessage(widgets::LockWaitDialog::statusText());
     // Over when the statement no longer waits: the file came free, or the wait was given up.
     auto* poll = new QTimer(dialog);
     connect(poll, &QTimer::timeout, dialog, [this, dialog] {
-        if (!m_dataModule->isWaitingForLock())
+        if (!dataModule_->isWaitingForLock())
             dialog->accept();
     });
     poll->start(50);
-    connect(dialog, &QDialog::rejected, this, [this] { m_dataModule->cancelLockWait(); });
+    connect(dialog, &QDialog::rejected, this, [this] { dataModule_->cancelLockWait(); });
     connect(dialog, &QDialog::finished, this, [this, dialog, before] {
         // A text the job has shown since stays.
         if (BottomStatusBar->currentMessage() == widgets::LockWaitDialog::statusText())
@@ -331,8 +332,8 @@ void TfrmAct1N::ShowLockWait(bool blocking) {
 void TfrmAct1N::closeEvent(QCloseEvent* event) {
     // The window does not wait for a running formation, nor for a locked database: the
     // program ends, and the data module interrupts the job's statements when it shuts down.
-    if (m_lockWaitDialog)
-        m_lockWaitDialog->hide();
+    if (lockWaitDialog_)
+        lockWaitDialog_->hide();
     event->accept();
 }
 
@@ -344,3 +345,5 @@ void TfrmAct1N::ShowProtokolBtnClick() {}
 void TfrmAct1N::ExcelExportBtnClick() {}
 void TfrmAct1N::CheckAllCBClick() {}
 void TfrmAct1N::UnCheckAllCBClick() {}
+
+} // namespace quillon

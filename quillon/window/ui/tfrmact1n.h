@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jobs/tcomparethread.h"
-#include "logic/act1nrules.h"
+#include "window/jobs/tcomparethread.h"
+#include "window/logic/act1nrules.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,20 +18,23 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
-class TSVDM;
 namespace widgets {
 class DatePicker;
 class LockWaitDialog;
 class MessageBoxes;
 class RadioGroup;
 } // namespace widgets
-using widgets::DatePicker;
-using widgets::RadioGroup;
 
 namespace grid {
 class DataGrid;
 class RowView;
 } // namespace grid
+
+namespace quillon {
+
+class TSVDM;
+using widgets::DatePicker;
+using widgets::RadioGroup;
 
 // The reconciliation window: period, partner and options, the formation on a background
 // job, and the result grid with its filters, highlight, sorting and footer sums. Its
@@ -78,19 +81,19 @@ public:
 
     // The key of the partner the box names (IdPredpr), or null when it names none.
     QVariant partnerKey() const;
-    // What the partner box names (see act1n::choosePartner).
-    act1n::PartnerChoice partnerChoice() const;
+    // What the partner box names (see choosePartner).
+    PartnerChoice partnerChoice() const;
     // Puts a partner into the partner box, as the partner search does: the list's entry of
     // that key, or, for a partner the list leaves out, its name with its key. A null key
     // clears the box (all partners).
     void setPartner(const QVariant& idPredpr, const QString& namePredpr);
     // The choices of the window as the selection batch takes them.
-    quillon::SelectionParameters selectionParameters() const;
+    SelectionParameters selectionParameters() const;
     // The data module and the message boxes, for the follow-up actions and their jobs.
-    TSVDM* dataModule() const { return m_dataModule; }
-    widgets::MessageBoxes* boxes() const { return m_boxes; }
+    TSVDM* dataModule() const { return dataModule_; }
+    widgets::MessageBoxes* boxes() const { return boxes_; }
     // True from the start of a formation until its job has freed itself.
-    bool jobRunning() const { return !m_job.isNull(); }
+    bool jobRunning() const { return !job_.isNull(); }
 
     // Applies the chosen filter to the result and shows it (reopening qSF when CrT).
     void FilterOnOff();
@@ -143,11 +146,13 @@ private:
     void ApplyFilterOnOff(const FetchedResultPtr& result);
     void CompareFinished(const FetchedResultPtr& result);
 
-    TSVDM* m_dataModule;
-    widgets::MessageBoxes* m_boxes;
-    QPointer<TCompareThread> m_job;
-    int m_chColorField = -1;
-    act1n::PartnerEntry m_searchedPartner;
-    QPointer<widgets::LockWaitDialog> m_lockWaitDialog;
-    bool m_shownOnce = false;
+    TSVDM* dataModule_;
+    widgets::MessageBoxes* boxes_;
+    QPointer<TCompareThread> job_;
+    int chColorField_ = -1;
+    PartnerEntry searchedPartner_;
+    QPointer<widgets::LockWaitDialog> lockWaitDialog_;
+    bool shownOnce_ = false;
 };
+
+} // namespace quillon

@@ -1,13 +1,13 @@
 // The controls of the reconciliation window and their bindings.
-#include "tfrmact1n.h"
+#include "window/ui/tfrmact1n.h"
 
-#include "sverkacolumns.h"
 #include "widgets/datepicker.h"
 #include "widgets/radiogroup.h"
+#include "window/ui/sverkacolumns.h"
 
-#include "logic/act1nrules.h"
+#include "window/logic/act1nrules.h"
 
-#include "datagrid.h"
+#include "grid/datagrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace quillon {
 
 namespace {
 
@@ -174,9 +176,9 @@ void TfrmAct1N::CreateGrid() {
     const QFontMetrics metrics(font());
     const double digit = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
     const int cellMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
-    const int invoiceWidth = act1n::invoiceNumberAdvance(metrics) + cellMargins;
+    const int invoiceWidth = invoiceNumberAdvance(metrics) + cellMargins;
     for (grid::GridColumn& c : columns) {
-        c.width = act1n::scaledWidth(c.width, digit);
+        c.width = scaledWidth(c.width, digit);
         if (c.field == QLatin1String("NSF") || c.field == QLatin1String("invoice"))
             c.width = std::max(c.width, invoiceWidth);
     }
@@ -260,3 +262,5 @@ void TfrmAct1N::BindEvents() {
     connect(SverkaDBGridEh, &grid::DataGrid::sortMarkingChanged, this,
             &TfrmAct1N::SverkaDBGridEhSortMarkingChanged);
 }
+
+} // namespace quillon
