@@ -228,6 +228,7 @@ private slots:
     void filterShowsRowsAndSums();
     void filterSwitchingBackHidesTicks();
     void emptyResultSaysNoInformation();
+    void resultThatCannotBeOpenedIsReported();
     void markerPaintsRowYellow();
     void sortMarkingSortsAndKeepsCurrentRow();
     void enterMovesFocus_data();
@@ -999,6 +1000,19 @@ void TestWindow::emptyResultSaysNoInformation() {
     QCOMPARE(s.boxes.boxes[0].caption, QString());
     QCOMPARE(s.boxes.boxes[0].text, QString("Нет информации"));
     QVERIFY(s.window->TopPanel->isEnabled());
+}
+
+void TestWindow::resultThatCannotBeOpenedIsReported() {
+    Session s(sample_->path());
+    QVERIFY(s.form());
+    // The working tables went with the connection's session.
+    s.dataModule.call([](DbSession& d) { db::exec(d.connection, "DROP TABLE #tbSver3"); });
+    QTest::mouseClick(s.window->FilterRG->button(1), Qt::LeftButton);
+    QCOMPARE(s.boxes.boxes.size(), 1);
+    QCOMPARE(s.boxes.boxes[0].kind, widgets::MessageBoxes::Kind::Error);
+    const QString text = s.boxes.boxes[0].text;
+    QVERIFY2(text.startsWith("Не удалось открыть результат сверки: "), qPrintable(text));
+    QVERIFY2(text.contains("tbSver3"), qPrintable(text));
 }
 
 void TestWindow::markerPaintsRowYellow() {

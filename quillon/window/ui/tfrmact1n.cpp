@@ -247,7 +247,9 @@ void TfrmAct1N::ApplyFilterOnOff(const FetchedResultPtr& result) {
     chColorField_ = model->fieldIndex(QStringLiteral("chColor"));
     if (CrT && result->opened) {
         if (!result->error.isEmpty()) {
-            boxes_->applicationError(this, result->error);
+            // The failing call's own text after what failed.
+            boxes_->applicationError(this, QStringLiteral("Не удалось открыть результат сверки: ") +
+                                               result->error);
             return;
         }
         model->setRows(result->rows.rows);
