@@ -101,7 +101,7 @@ QSqlDatabase openOdbc(const ConnectionTarget& target, const QString& name) {
         throw DbError(QStringLiteral("Не установлен драйвер ODBC для Qt (QODBC)"));
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
     c.setDatabaseName(target.odbcConnectionString);
-    c.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30"));
+    c.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(target.loginTimeout));
     if (!c.open())
         throw DbError(QStringLiteral("Не удалось подключиться к серверу: %1")
                           .arg(serverMessage(c.lastError())));
