@@ -101,7 +101,7 @@ QSqlQuery prepare(const QSqlDatabase& connection, const QString& statement,
     if (text.isEmpty())
         return q;
     if (!q.prepare(text))
-        throw DbError(serverMessage(q.lastError()));
+        throw DbError(q.lastError());
     for (const QString& name : parameterNames(text)) {
         if (!parameters.contains(name))
             throw DbError(QStringLiteral("Не задано значение параметра %1").arg(name));
@@ -116,7 +116,7 @@ QSqlQuery exec(const QSqlDatabase& connection, const QString& statement,
     if (q.lastQuery().isEmpty())
         return q;
     if (!q.exec())
-        throw DbError(serverMessage(q.lastError()));
+        throw DbError(q.lastError());
     return q;
 }
 
@@ -168,7 +168,7 @@ QSqlQuery Batch::execAt(const QSqlDatabase& connection, int index,
     try {
         return exec(connection, statement, parameters);
     } catch (const DbError& e) {
-        throw DbError(e.message(), name_, index + 1, firstLine(statement));
+        throw e.in(name_, index + 1, firstLine(statement));
     }
 }
 
