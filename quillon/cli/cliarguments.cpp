@@ -1,5 +1,7 @@
 #include "cliarguments.h"
 
+#include "optionreader.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
@@ -41,89 +43,56 @@ QString usageText() {
         "Код возврата: 0 - успешно, 1 - ошибка базы данных, 2 - неверные параметры.\n");
 }
 
-ParsedArguments parseArguments(const QStringList& arguments) {
-    if (arguments.isEmpty())
-        return failure(QStringLiteral("Не задана команда"));
-    if (arguments.size() == 1 &&
-        (arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h") ||
-         arguments.first() == QLatin1String("help"))) {
-        ParsedArguments p;
-        p.ok = p.help = true;
-        return p;
-    }
-    if (arguments.first() != QLatin1String("reconcile"))
-        return failure(QStringLiteral("Неизвестная команда: %1").arg(arguments.first()));
+namespace {
+
+// reconcile: the period, the choices of the window's panel, the filter and the settings folder.
+ParsedArguments parseReconcile(const QStringList& arguments) {
+    OptionReader reader;
+    for (const char* name : {"zero-vat", "notes-vat", "keep-tare"})
+        reader.addSwitch(QLatin1String(name));
+    for (const char* name : {"from", "to", "partner", "select", "filter", "dir"})
+        reader.addValued(QLatin1String(name));
+    QList<GivenOption> given;
+    QString error;
+    if (!reader.read(arguments, given, error))
+        return failure(error);
 
     ParsedArguments p;
     SelectionParameters& s = p.options.selection;
     bool haveFrom = false, haveTo = false;
-    QStringList seen;
-    for (int i = 1; i < arguments.size(); ++i) {
-        QString name = arguments[i];
-        QString value;
-        bool inlineValue = false;
-        if (const int eq = int(name.indexOf(QLatin1Char('=')));
-            eq > 0 && name.startsWith(QLatin1String("--"))) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-            inlineValue = true;
-        }
-        if (seen.contains(name))
-            return failure(QStringLiteral("Параметр %1 задан дважды").arg(name));
-        seen << name;
-
-        static const QStringList switches = {QStringLiteral("--zero-vat"),
-                                             QStringLiteral("--notes-vat"),
-                                             QStringLiteral("--keep-tare")};
-        if (switches.contains(name)) {
-            if (inlineValue)
-                return failure(QStringLiteral("Параметр %1 не принимает значения").arg(name));
-            if (name == QLatin1String("--zero-vat"))
-                s.ndsZero = true;
-            else if (name == QLatin1String("--notes-vat"))
-                s.inclNds = true;
-            else
-                s.isklTara = false;
-            continue;
-        }
-
-        static const QStringList valued = {QStringLiteral("--from"),    QStringLiteral("--to"),
-                                           QStringLiteral("--partner"), QStringLiteral("--select"),
-                                           QStringLiteral("--filter"),  QStringLiteral("--dir")};
-        if (!valued.contains(name))
-            return failure(QStringLiteral("Неизвестный параметр: %1").arg(arguments[i]));
-        if (!inlineValue) {
-            if (i + 1 >= arguments.size())
-                return failure(QStringLiteral("Не задано значение параметра %1").arg(name));
-            value = arguments[++i];
-        }
-
-        if (name == QLatin1String("--from") || name == QLatin1String("--to")) {
+    for (const auto& [name, value] : given) {
+        if (name == QLatin1String("zero-vat")) {
+            s.ndsZero = true;
+        } else if (name == QLatin1String("notes-vat")) {
+            s.inclNds = true;
+        } else if (name == QLatin1String("keep-tare")) {
+            s.isklTara = false;
+        } else if (name == QLatin1String("from") || name == QLatin1String("to")) {
             const QDate d = parseDate(value);
             if (!d.isValid())
                 return failure(
                     QStringLiteral("Неверная дата %1: нужна дата ДД.ММ.ГГГГ").arg(value));
-            if (name == QLatin1String("--from")) {
+            if (name == QLatin1String("from")) {
                 s.firstDate = d;
                 haveFrom = true;
             } else {
                 s.secDate = d;
                 haveTo = true;
             }
-        } else if (name == QLatin1String("--partner")) {
+        } else if (name == QLatin1String("partner")) {
             bool ok = false;
             const int id = value.toInt(&ok);
             if (!ok)
                 return failure(QStringLiteral("Неверный код партнера: %1").arg(value));
             s.idPlat = id;
-        } else if (name == QLatin1String("--select")) {
+        } else if (name == QLatin1String("select")) {
             static const QStringList kinds = {QStringLiteral("all"), QStringLiteral("partners"),
                                               QStringLiteral("documents")};
             const int k = int(kinds.indexOf(value));
             if (k < 0)
                 return failure(QStringLiteral("Неверный вид выборки: %1").arg(value));
             s.prVib = k;
-        } else if (name == QLatin1String("--filter")) {
+        } else if (name == QLatin1String("filter")) {
             const auto f = resultFilterFromName(value);
             if (!f)
                 return failure(QStringLiteral("Неверный фильтр: %1").arg(value));
@@ -141,6 +110,37 @@ ParsedArguments parseArguments(const QStringList& arguments) {
         return failure(QStringLiteral("Неверно заданы даты !"));
     p.ok = true;
     return p;
+}
+
+// The commands: a word, then that command's options.
+struct Command {
+    const char* word;
+    ParsedArguments (*parse)(const QStringList& options);
+};
+constexpr Command kCommands[] = {
+    {"reconcile", parseReconcile},
+};
+
+} // namespace
+
+ParsedArguments parseArguments(const QStringList& arguments) {
+    if (arguments.isEmpty())
+        return failure(QStringLiteral("Не задана команда"));
+    if (arguments.size() == 1 &&
+        (arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h") ||
+         arguments.first() == QLatin1String("help"))) {
+        ParsedArguments p;
+        p.ok = p.help = true;
+        return p;
+    }
+    for (const Command& command : kCommands) {
+        if (arguments.first() == QLatin1String(command.word)) {
+            ParsedArguments p = command.parse(arguments.mid(1));
+            p.command = arguments.first();
+            return p;
+        }
+    }
+    return failure(QStringLiteral("Неизвестная команда: %1").arg(arguments.first()));
 }
 
 } // namespace quillon::cli

@@ -19,10 +19,13 @@ struct CliOptions {
 struct ParsedArguments {
     bool ok = false;
     bool help = false; // the usage was asked for: print it, nothing else
+    QString command;   // the command word ("reconcile")
     CliOptions options;
     QString error; // Russian, for standard error, when not ok
 };
 
+// Reads the arguments (without the program name): a command word followed by its options, or
+// a request for the usage ("help", "--help", "-h" alone).
 ParsedArguments parseArguments(const QStringList& arguments);
 
 // The Russian usage text.

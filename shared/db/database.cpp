@@ -10,7 +10,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <sqlite3.h>
 
 namespace db {
 
@@ -33,10 +32,6 @@ QSqlDatabase openSqlite(const ConnectionTarget& target, const QString& name) {
     requireDatabaseFile(target.sqliteFile);
     for (const QString& file : target.sqliteAttached)
         requireDatabaseFile(file);
-    // SQLite's count of its memory takes a lock on every allocation; nobody reads it here.
-    // Only possible before the library's first use, so a later call changes nothing.
-    static const int noMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    Q_UNUSED(noMemoryCount);
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     c.setDatabaseName(target.sqliteFile);
     c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));

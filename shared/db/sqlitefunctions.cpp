@@ -1,5 +1,6 @@
 #include "sqlitefunctions.h"
 
+#include "accountingfunctions.h"
 #include "database.h"
 #include "dberror.h"
 #include "sqliteround.h"
@@ -13,10 +14,6 @@
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
-
-#ifdef HAVE_ACCOUNTING_FUNCTIONS
-#include "accountingfunctions.h"
-#endif
 
 namespace db {
 
@@ -642,7 +639,19 @@ void add(sqlite3* h, const char* name, int argc, void (*fn)(sqlite3_context*, in
 
 } // namespace
 
+void requireSqliteVersion(int versionNumber, const char* version) {
+    if (versionNumber >= kMinimumSqliteVersion)
+        return;
+    throw DbError(QStringLiteral("Библиотека SQLite %1 устарела: нужна версия %2.%3.%4 или новее")
+                      .arg(QLatin1String(version))
+                      .arg(kMinimumSqliteVersion / 1000000)
+                      .arg(kMinimumSqliteVersion / 1000 % 1000)
+                      .arg(kMinimumSqliteVersion % 1000));
+}
+
 void registerSqliteFunctions(sqlite3* h) {
+    // Checked before any call that an older library lacks.
+    requireSqliteVersion(sqlite3_libversion_number(), sqlite3_libversion());
     add(h, "t_left", 2, fnLeft);
     add(h, "t_right", 2, fnRight);
     add(h, "len", 1, fnLen);
@@ -665,9 +674,7 @@ void registerSqliteFunctions(sqlite3* h) {
         throw DbError(QStringLiteral("Не удалось зарегистрировать сравнение строк"));
     registerCastFunctions(h);
     registerRoundFunction(h);
-#ifdef HAVE_ACCOUNTING_FUNCTIONS
     registerAccountingFunctions(h);
-#endif
 }
 
 void registerSqliteFunctions(const QSqlDatabase& connection) {

@@ -275,6 +275,31 @@ private slots:
         }
         QVERIFY(quick > 150000);
     }
+
+    void olderSqliteRefused_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("without FULL OUTER JOIN")
+            << 3038005 << "3.38.5"
+            << "Библиотека SQLite 3.38.5 устарела: нужна версия 3.39.0 или новее";
+        QTest::newRow("the oldest that runs our SQL") << 3039000 << "3.39.0"
+                                                      << "";
+        QTest::newRow("Debian 12's") << 3040001 << "3.40.1"
+                                     << "";
+    }
+    void olderSqliteRefused() {
+        QFETCH(int, number);
+        QFETCH(QString, version);
+        QFETCH(QString, error);
+        QString message;
+        try {
+            db::requireSqliteVersion(number, version.toLatin1().constData());
+        } catch (const db::DbError& e) {
+            message = e.message();
+        }
+        QCOMPARE(message, error);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFunctions)

@@ -26,6 +26,12 @@ private slots:
             << QStringList{"reconcile", "--from=05.03.2025", "--to=05.03.2025", "--select=partners",
                            "--filter=matches"}
             << "2025-03-05 2025-03-05 partner=- zero=0 notes=0 tare=1 select=1 filter=1 dir=";
+        QTest::newRow("value beginning with a dash")
+            << period + QStringList{"--partner", "-5"}
+            << "2025-03-01 2025-03-31 partner=-5 zero=0 notes=0 tare=1 select=0 filter=0 dir=";
+        QTest::newRow("names after one dash")
+            << QStringList{"reconcile", "-from", "01.03.2025", "-to=31.03.2025", "-zero-vat"}
+            << "2025-03-01 2025-03-31 partner=- zero=1 notes=0 tare=1 select=0 filter=0 dir=";
     }
     void help_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -51,6 +57,7 @@ private slots:
         QFETCH(QString, expected);
         const auto p = parseArguments(arguments);
         QVERIFY2(p.ok, qPrintable(p.error));
+        QCOMPARE(p.command, QStringLiteral("reconcile"));
         const auto& s = p.options.selection;
         QCOMPARE(QStringLiteral("%1 %2 partner=%3 zero=%4 notes=%5 tare=%6 select=%7 filter=%8 "
                                 "dir=%9")
@@ -95,6 +102,23 @@ private slots:
                                              << "Параметр --zero-vat не принимает значения";
         QTest::newRow("twice") << QStringList{"reconcile", "--keep-tare", "--keep-tare"}
                                << "Параметр --keep-tare задан дважды";
+        QTest::newRow("twice, once after =")
+            << QStringList{"reconcile", "--from=01.03.2025", "--from", "02.03.2025"}
+            << "Параметр --from задан дважды";
+        QTest::newRow("unknown option with a value")
+            << QStringList{"reconcile", "--fast=1"} << "Неизвестный параметр: --fast=1";
+        QTest::newRow("help after the command")
+            << QStringList{"reconcile", "-h"} << "Неизвестный параметр: -h";
+        QTest::newRow("a word that is no option")
+            << QStringList{"reconcile", "--keep-tare", "now"} << "Неизвестный параметр: now";
+        QTest::newRow("first fault first")
+            << QStringList{"reconcile", "--fast", "--to"} << "Неизвестный параметр: --fast";
+        QTest::newRow("switch with an empty value") << QStringList{"reconcile", "--keep-tare="}
+                                                    << "Параметр --keep-tare не принимает значения";
+        QTest::newRow("empty folder")
+            << QStringList{"reconcile", "--dir="} << "Не задана папка настроек";
+        QTest::newRow("help with more")
+            << QStringList{"--help", "reconcile"} << "Неизвестная команда: --help";
     }
     void refused() {
         QFETCH(QStringList, arguments);
