@@ -76,6 +76,8 @@ QVariant ListQuery::value(int row, int field) const {
 }
 
 QVariant ListQuery::fieldValue(const QString& name) const {
+    if (!open_)
+        return QVariant();
     const int field = fieldIndex(name);
     if (field < 0)
         throw db::DbError(QStringLiteral("Поле «%1» не найдено").arg(name));

@@ -40,8 +40,8 @@ public:
     // Position of a field, its name in any letter case; -1 when there is none.
     int fieldIndex(const QString& name) const;
     QVariant value(int row, int field) const;
-    // The field's value in the current record; throws db::DbError when there is no such
-    // field, null when there is no current record.
+    // The field's value in the current record: null when the query is closed or empty;
+    // throws db::DbError when the open query has no such field.
     QVariant fieldValue(const QString& name) const;
 
     // The current record: -1 when the query is closed or empty.
