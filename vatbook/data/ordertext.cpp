@@ -39,7 +39,7 @@ int fieldOrdinal(const QStringList& lines, const QString& fieldName) {
 QString term(const QStringList& lines, const QString& fieldName, bool byOrdinal,
              const QString& quoter) {
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_@#$][A-Za-z0-9_@#$]*$"));
-    static const QRegularExpression quotes(QStringLiteral("^\"*$"));
+    static const QRegularExpression quotes(QStringLiteral("^\"?$"));
     if (!plainName.match(fieldName).hasMatch())
         return QString();
     if (byOrdinal)

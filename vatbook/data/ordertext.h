@@ -24,7 +24,8 @@ int fieldOrdinal(const QStringList& lines, const QString& fieldName);
 
 // What is put into the sort clause for a field: its ordinal, or the name between two copies of
 // the quoter. Only a plain name (letters, digits, "_", "@", "#", "$", not starting with a
-// digit) and a quoter of double quotes are ever put there; anything else gives an empty term.
+// digit) and no quoter or a double quote are ever put there; anything else gives an empty
+// term.
 QString term(const QStringList& lines, const QString& fieldName, bool byOrdinal,
              const QString& quoter);
 

@@ -70,6 +70,7 @@ TSortDBGrid::TSortDBGrid(QWidget* parent) : QTableView(parent) {
     setTabKeyNavigation(true);
     setShowGrid(true);
     setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 2);
@@ -103,9 +104,17 @@ void TSortDBGrid::setColumns(const QList<SortGridColumn>& columns) {
 }
 
 void TSortDBGrid::paintTitles() {
+    paintPassiveTitles();
+    paintActiveTitle();
+}
+
+void TSortDBGrid::paintPassiveTitles() {
     const QColor buttonFace = palette().color(QPalette::Button);
     for (int c = 0; c < model_.columnCount(); ++c)
         model_.setTitleColours(c, buttonFace, kNavy);
+}
+
+void TSortDBGrid::paintActiveTitle() {
     if (ActiveColumn_ >= 0 && ActiveColumn_ < model_.columnCount())
         model_.setTitleColours(ActiveColumn_, ActiveColumnHeaderColor_,
                                ActiveColumnHeaderFontColor_);
@@ -166,19 +175,15 @@ void TSortDBGrid::TitleClick(int column) {
 void TSortDBGrid::setActiveColumn(int column) {
     if (column >= model_.columnCount())
         return;
-    if (ActiveColumn_ >= 0) {
-        const QColor buttonFace = palette().color(QPalette::Button);
-        for (int c = 0; c < model_.columnCount(); ++c)
-            model_.setTitleColours(c, buttonFace, kNavy);
-    }
+    if (ActiveColumn_ >= 0)
+        paintPassiveTitles();
     if (column < 0) {
         ActiveColumn_ = column;
         return;
     }
+    // A failing re-sort leaves every title passive.
     resort(column);
-    if (ActiveColumn_ >= 0)
-        model_.setTitleColours(ActiveColumn_, ActiveColumnHeaderColor_,
-                               ActiveColumnHeaderFontColor_);
+    paintActiveTitle();
     horizontalHeader()->viewport()->update();
 }
 

@@ -53,7 +53,7 @@ public:
     // True: the sort clause names the column by its ordinal in the select list.
     bool OrderByONumber() const { return OrderByONumber_; }
     void setOrderByONumber(bool on) { OrderByONumber_ = on; }
-    // Put before and after the field's name in the sort clause (double quotes only).
+    // Put before and after the field's name in the sort clause (a double quote or nothing).
     const QString& QuoterFieldInSort() const { return QuoterFieldInSort_; }
     void setQuoterFieldInSort(const QString& quoter) { QuoterFieldInSort_ = quoter; }
 
@@ -98,6 +98,8 @@ protected:
 private:
     void resort(int column);
     void paintTitles();
+    void paintPassiveTitles();
+    void paintActiveTitle();
     void showCurrentRow(int row);
 
     QueryTableModel model_;
