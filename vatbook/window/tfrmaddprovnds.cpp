@@ -64,6 +64,21 @@ TfrmAddProvNDS::TfrmAddProvNDS(const ProvNdsStore& store, int& rateSign,
 TfrmAddProvNDS::~TfrmAddProvNDS() = default;
 
 void TfrmAddProvNDS::buildLayout() {
+    // Controls are made in their tab order: the note number and the buttons first, then the
+    // boxes of the group.
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setFixedWidth(90);
+    btnOk = new QPushButton(QStringLiteral("Ok"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    // Enter is the focus cycle's key: no button is pressed by Enter elsewhere.
+    for (QPushButton* button : {btnOk, btnCancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
     auto* group = new QGroupBox(QStringLiteral("Проводки по НДС"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     edtDTV = new QLineEdit(group);
@@ -101,18 +116,6 @@ void TfrmAddProvNDS::buildLayout() {
     rows->addWidget(NdsKt, 4, 2);
     rows->setColumnStretch(2, 1);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setFixedWidth(90);
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    // Enter is the focus cycle's key: no button is pressed by Enter elsewhere.
-    for (QPushButton* button : {btnOk, btnCancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Номер бухгалтерской справки"), this));
     bottom->addWidget(Edit1);
@@ -126,13 +129,6 @@ void TfrmAddProvNDS::buildLayout() {
     layout->addWidget(group);
     layout->addLayout(bottom);
     setFixedSize(655, 177);
-
-    setTabOrder(Edit1, btnOk);
-    setTabOrder(btnOk, btnCancel);
-    setTabOrder(btnCancel, edtDTV);
-    setTabOrder(edtDTV, dblcobAUDTV);
-    setTabOrder(dblcobAUDTV, edtKTV);
-    setTabOrder(edtKTV, dblcobAUKTV);
 
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(btnOk),
                        static_cast<QWidget*>(btnCancel), static_cast<QWidget*>(edtDTV),
@@ -314,6 +310,9 @@ bool TfrmAddProvNDS::FormKeyDown(QObject* watched, int key) {
 }
 
 bool TfrmAddProvNDS::edtDTVKeyPress(QLineEdit* box, const QKeyEvent* event) {
+    // Tab moves between the controls before a box sees it.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        return false;
     if (event->key() == Qt::Key_Backspace) {
         if (const std::optional<QString> text = accountentry::afterBackspace(box->text())) {
             box->setText(*text);
