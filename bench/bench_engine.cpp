@@ -7,8 +7,8 @@
 //                [--cache MB]     (page caches as quillon-cli sets them)
 //                [--month]        (reconcile the last month only, not the whole year)
 //                [--repeat N]     (N runs of each size; the best of them is printed)
-#include "reconciliationengine.h"
-#include "sqlitememory.h"
+#include "engine/reconciliationengine.h"
+#include "engine/sqlitememory.h"
 
 #include "db/batch.h"
 #include "db/database.h"

@@ -2,7 +2,7 @@
 // Prints the time of loading, of switching the filter and the sort in the model, of the
 // footer sums, of the same switches through the widget, and of exporting to .xls/.xlsx.
 // bench_grid [rows] [--no-export]
-#include "datagrid.h"
+#include "grid/datagrid.h"
 
 #include <QApplication>
 #include <QDate>

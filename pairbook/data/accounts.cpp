@@ -1,4 +1,4 @@
-#include "accounts.h"
+#include "data/accounts.h"
 
 namespace pairbook {
 

@@ -1,6 +1,6 @@
-#include "pairrow.h"
+#include "data/pairrow.h"
 
-#include "accounts.h"
+#include "data/accounts.h"
 
 namespace pairbook {
 

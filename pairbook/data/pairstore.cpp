@@ -1,8 +1,8 @@
-#include "pairstore.h"
+#include "data/pairstore.h"
 
-#include <db/batch.h>
-#include <db/dberror.h>
-#include <db/sqltexts.h>
+#include "db/batch.h"
+#include "db/dberror.h"
+#include "db/sqltexts.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "accounts.h"
-#include "pairrow.h"
+#include "data/accounts.h"
+#include "data/pairrow.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,4 +1,4 @@
-#include "sorting.h"
+#include "data/sorting.h"
 
 namespace pairbook {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <grid/sortmarking.h>
+#include "grid/sortmarking.h"
 
 #include <QList>
 #include <QString>

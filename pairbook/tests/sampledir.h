@@ -1,6 +1,6 @@
 #pragma once
 
-#include <testing/sampledir.h>
+#include "testing/sampledir.h"
 
 // The sample database with the counts of the posting-pair directory.
 class SampleDir : public sampledb::SampleDir {

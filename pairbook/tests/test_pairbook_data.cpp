@@ -2,10 +2,10 @@
 #include "data/accounts.h"
 #include "data/pairstore.h"
 #include "data/sorting.h"
-#include "sampledir.h"
+#include "tests/sampledir.h"
 
-#include <db/database.h>
-#include <lib/referencedata.h>
+#include "db/database.h"
+#include "lib/referencedata.h"
 
 #include <QThread>
 #include <QtTest>

@@ -1,12 +1,12 @@
 // The window driven as a user drives it (clicks and keys), on a generated sample database.
-#include "sampledir.h"
+#include "tests/sampledir.h"
 #include "widgets/radiogroup.h"
 #include "widgets/recordingmessageboxes.h"
 #include "window/tfrmmain.h"
 
-#include <config/configfiles.h>
-#include <grid/datagrid.h>
-#include <lib/referencedata.h>
+#include "config/configfiles.h"
+#include "grid/datagrid.h"
+#include "lib/referencedata.h"
 
 #include <QComboBox>
 #include <QFile>

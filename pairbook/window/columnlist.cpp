@@ -1,4 +1,4 @@
-#include "columnlist.h"
+#include "window/columnlist.h"
 
 #include <QResizeEvent>
 

@@ -1,15 +1,15 @@
-#include "tfrmmain.h"
+#include "window/tfrmmain.h"
 
-#include "columnlist.h"
 #include "data/sorting.h"
 #include "widgets/buttonimages.h"
 #include "widgets/messageboxes.h"
 #include "widgets/radiogroup.h"
+#include "window/columnlist.h"
 
-#include <config/configfiles.h>
-#include <db/database.h>
-#include <db/dberror.h>
-#include <grid/datagrid.h>
+#include "config/configfiles.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "grid/datagrid.h"
 
 #include <QComboBox>
 #include <QGridLayout>

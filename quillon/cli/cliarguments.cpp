@@ -1,11 +1,11 @@
-#include "cliarguments.h"
+#include "cli/cliarguments.h"
 
-#include "optionreader.h"
+#include "cli/optionreader.h"
 
 #include <QDate>
 #include <QRegularExpression>
 
-namespace quillon::cli {
+namespace quillon {
 
 namespace {
 
@@ -143,4 +143,4 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     return failure(QStringLiteral("Неизвестная команда: %1").arg(arguments.first()));
 }
 
-} // namespace quillon::cli
+} // namespace quillon

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "resultfilter.h"
-#include "selectionparameters.h"
+#include "engine/resultfilter.h"
+#include "engine/selectionparameters.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace quillon::cli {
+namespace quillon {
 
 // What the command line asks for.
 struct CliOptions {
@@ -31,4 +31,4 @@ ParsedArguments parseArguments(const QStringList& arguments);
 // The Russian usage text.
 QString usageText();
 
-} // namespace quillon::cli
+} // namespace quillon

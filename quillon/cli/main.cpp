@@ -1,8 +1,8 @@
 // quillon-cli: the reconciliation of the window, run from scripts and schedulers.
-#include "cliarguments.h"
-#include "reconciliationengine.h"
-#include "rowwriter.h"
-#include "sqlitememory.h"
+#include "cli/cliarguments.h"
+#include "cli/rowwriter.h"
+#include "engine/reconciliationengine.h"
+#include "engine/sqlitememory.h"
 
 #include "config/configfiles.h"
 #include "db/database.h"
@@ -32,7 +32,7 @@ void writeOut(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
-int reconcile(const quillon::cli::CliOptions& options) {
+int reconcile(const quillon::CliOptions& options) {
     using namespace quillon;
     if (!options.configDir.isEmpty())
         qputenv(config::kConfigDirVariable, QDir(options.configDir).absolutePath().toLocal8Bit());
@@ -48,9 +48,9 @@ int reconcile(const quillon::cli::CliOptions& options) {
         for (const QString& c : columns)
             kinds << resultColumnKind(c);
         // Rows go out as they are read, so a large result is never held whole.
-        QByteArray buffer = cli::headerLine(columns);
+        QByteArray buffer = headerLine(columns);
         engine.readResult(options.filter, [&](const QVariantList& row) {
-            buffer += cli::rowLine(kinds, row);
+            buffer += rowLine(kinds, row);
             if (buffer.size() > (1 << 16)) {
                 writeOut(buffer);
                 buffer.clear();
@@ -78,14 +78,14 @@ int main(int argc, char* argv[]) {
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
 
-    const auto parsed = quillon::cli::parseArguments(arguments);
+    const auto parsed = quillon::parseArguments(arguments);
     if (!parsed.ok) {
         writeErr(parsed.error);
-        writeErr(quillon::cli::usageText());
+        writeErr(quillon::usageText());
         return kExitArguments;
     }
     if (parsed.help) {
-        writeOut(quillon::cli::usageText().toUtf8());
+        writeOut(quillon::usageText().toUtf8());
         return kExitOk;
     }
     return reconcile(parsed.options);

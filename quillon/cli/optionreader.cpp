@@ -1,8 +1,8 @@
-#include "optionreader.h"
+#include "cli/optionreader.h"
 
 #include <QCommandLineParser>
 
-namespace quillon::cli {
+namespace quillon {
 
 namespace {
 
@@ -70,4 +70,4 @@ bool OptionReader::read(const QStringList& arguments, QList<GivenOption>& given,
     return true;
 }
 
-} // namespace quillon::cli
+} // namespace quillon

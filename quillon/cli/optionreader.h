@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace quillon::cli {
+namespace quillon {
 
 // An option as the command line gave it: its name without the dashes, and its value (empty for
 // a switch).
@@ -31,4 +31,4 @@ private:
     QStringList valued_;
 };
 
-} // namespace quillon::cli
+} // namespace quillon

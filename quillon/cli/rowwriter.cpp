@@ -1,8 +1,8 @@
-#include "rowwriter.h"
+#include "cli/rowwriter.h"
 
 #include <QDate>
 
-namespace quillon::cli {
+namespace quillon {
 
 namespace {
 
@@ -53,4 +53,4 @@ QByteArray rowLine(const QList<ColumnKind>& kinds, const QVariantList& values) {
     return line.toUtf8() + '\n';
 }
 
-} // namespace quillon::cli
+} // namespace quillon

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "resultset.h"
+#include "engine/resultset.h"
 
 #include <QByteArray>
 #include <QStringList>
 #include <QVariantList>
 
-namespace quillon::cli {
+namespace quillon {
 
 // Text lines of the result for standard output: fields separated by ";", amounts with "."
 // and two decimals, dates DD.MM.YYYY, flags 0/1, a null as an empty field; a field holding
@@ -15,4 +15,4 @@ QByteArray headerLine(const QStringList& columns);
 QByteArray rowLine(const QList<ColumnKind>& kinds, const QVariantList& values);
 QString formatField(ColumnKind kind, const QVariant& value);
 
-} // namespace quillon::cli
+} // namespace quillon

@@ -1,4 +1,4 @@
-#include "reconciliationengine.h"
+#include "engine/reconciliationengine.h"
 
 #include "db/batch.h"
 #include "db/rowreader.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "resultfilter.h"
-#include "resultset.h"
-#include "selectionparameters.h"
+#include "engine/resultfilter.h"
+#include "engine/resultset.h"
+#include "engine/selectionparameters.h"
 
 #include <QSqlDatabase>
 #include <functional>

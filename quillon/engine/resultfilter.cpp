@@ -1,4 +1,4 @@
-#include "resultfilter.h"
+#include "engine/resultfilter.h"
 
 namespace quillon {
 

@@ -1,4 +1,4 @@
-#include "resultset.h"
+#include "engine/resultset.h"
 
 #include "db/rowreader.h"
 

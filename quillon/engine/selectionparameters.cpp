@@ -1,4 +1,4 @@
-#include "selectionparameters.h"
+#include "engine/selectionparameters.h"
 
 namespace quillon {
 

@@ -1,4 +1,4 @@
-#include "sqlitememory.h"
+#include "engine/sqlitememory.h"
 
 #include "db/database.h"
 #include "db/dberror.h"

@@ -1,8 +1,8 @@
 // Quillon: reconciliation of electronic VAT invoices with the books.
-#include "data/tsvdm.h"
-#include "ui/tfrmact1n.h"
 #include "widgets/application.h"
 #include "widgets/messageboxes.h"
+#include "window/data/tsvdm.h"
+#include "window/ui/tfrmact1n.h"
 
 #include <QApplication>
 
@@ -13,11 +13,11 @@ int main(int argc, char** argv) {
     widgets::setUpApplication(QStringLiteral("Сверка ЭСЧФ"));
 
     // The data module: the connection and its database thread.
-    TSVDM dataModule;
+    quillon::TSVDM dataModule;
 
     // The main window; its creation reads the configuration and opens the connection.
     widgets::DialogMessageBoxes boxes;
-    auto window = std::make_unique<TfrmAct1N>(&dataModule, &boxes);
+    auto window = std::make_unique<quillon::TfrmAct1N>(&dataModule, &boxes);
     window->show();
 
     const int code = app.exec();

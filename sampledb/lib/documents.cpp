@@ -1,10 +1,10 @@
-#include "documents.h"
+#include "lib/documents.h"
 
-#include "invoicefile.h"
-#include "random.h"
-#include "reference.h"
-#include "referencedata.h"
-#include "sqlitefile.h"
+#include "lib/invoicefile.h"
+#include "lib/random.h"
+#include "lib/reference.h"
+#include "lib/referencedata.h"
+#include "lib/sqlitefile.h"
 
 #include "invoice/invoicenumber.h"
 

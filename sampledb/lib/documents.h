@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sampledb.h"
+#include "lib/sampledb.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "invoicefile.h"
+#include "lib/invoicefile.h"
 
-#include "sampledb.h"
+#include "lib/sampledb.h"
 
 #include "invoice/invoicenumber.h"
 

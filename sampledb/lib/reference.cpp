@@ -1,7 +1,7 @@
-#include "reference.h"
+#include "lib/reference.h"
 
-#include "referencedata.h"
-#include "sqlitefile.h"
+#include "lib/referencedata.h"
+#include "lib/sqlitefile.h"
 
 namespace sampledb {
 

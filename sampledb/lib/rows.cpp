@@ -1,4 +1,4 @@
-#include "rows.h"
+#include "lib/rows.h"
 
 #include "db/batch.h"
 #include "invoice/invoicenumber.h"

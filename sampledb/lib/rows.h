@@ -1,6 +1,6 @@
 #pragma once
 
-#include "referencedata.h"
+#include "lib/referencedata.h"
 
 #include <QDate>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "sampledb.h"
+#include "lib/sampledb.h"
 
-#include "documents.h"
-#include "reference.h"
-#include "sqlitefile.h"
+#include "lib/documents.h"
+#include "lib/reference.h"
+#include "lib/sqlitefile.h"
 
 #include "db/database.h"
 #include "db/dberror.h"

@@ -1,6 +1,6 @@
-#include "sqlitefile.h"
+#include "lib/sqlitefile.h"
 
-#include "sampledb.h"
+#include "lib/sampledb.h"
 
 #include "db/sqlitefunctions.h"
 

@@ -1,13 +1,18 @@
 -- Database "buh": the bookkeeping of the company (SQLite form of the accounting database).
 -- Text columns compare case-insensitively under the server's collation, which every suite
--- connection registers. Sums are decimal(18,2), dates ISO-8601 text.
+-- connection registers. Sums are decimal(18,2), dates ISO-8601 text in one form only:
+-- "YYYY-MM-DD", or "YYYY-MM-DD HH:MM:SS" for a time other than midnight. Dates compare as text
+-- here, so "2026-11-30 00:00:00" would fall outside a period ending on 2026-11-30 and differ
+-- from "2026-11-30"; every date column refuses any other form.
 
 -- Goods reports: the object (shop, warehouse) a goods document belongs to.
 CREATE TABLE tbTovOtSh (
     IdTovOt     INTEGER PRIMARY KEY,
     IdPredprOb  int,            -- the object, MainDataBase..tbPredpr
-    DateBeg     datetime,
-    DateEnd     datetime,
+    DateBeg     datetime
+        CHECK (DateBeg IS date(DateBeg) OR (DateBeg IS datetime(DateBeg) AND time(DateBeg) <> '00:00:00')),
+    DateEnd     datetime
+        CHECK (DateEnd IS date(DateEnd) OR (DateEnd IS datetime(DateEnd) AND time(DateEnd) <> '00:00:00')),
     NumTovOt    varchar(20) COLLATE SQL_Latin1_General_CP1251_CI_AS
 );
 CREATE INDEX IX_tbTovOtSh_IdPredprOb ON tbTovOtSh (IdPredprOb);
@@ -20,7 +25,8 @@ CREATE TABLE tbTovOt (
     IdPredprPar int,            -- the partner organisation, MainDataBase..tbPredpr
     NumDocTov   varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
     Seria       varchar(25) COLLATE SQL_Latin1_General_CP1251_CI_AS,
-    DateDoc     datetime,
+    DateDoc     datetime
+        CHECK (DateDoc IS date(DateDoc) OR (DateDoc IS datetime(DateDoc) AND time(DateDoc) <> '00:00:00')),
     Tara1       decimal(18,2),  -- tare amount as booked
     TaraR1      decimal(18,2),  -- tare amount at retail price
     sv          bit DEFAULT 0,
@@ -47,11 +53,14 @@ CREATE INDEX IX_tbSumTovOt_Schet ON tbSumTovOt (IdSchetSubschetDt, IdSchetSubsch
 CREATE TABLE tbSpravka (
     NumZap            INTEGER PRIMARY KEY,
     NumBuhSpr         int,          -- number of the note
-    Mes               datetime,     -- posting date (month of the books)
+    Mes               datetime      -- posting date (month of the books)
+        CHECK (Mes IS date(Mes) OR (Mes IS datetime(Mes) AND time(Mes) <> '00:00:00')),
     NumDoc            varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
-    DataDoc           datetime,
+    DataDoc           datetime
+        CHECK (DataDoc IS date(DataDoc) OR (DataDoc IS datetime(DataDoc) AND time(DataDoc) <> '00:00:00')),
     NumDocPart        varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS, -- number on the partner's document
-    DataDocPart       datetime,
+    DataDocPart       datetime
+        CHECK (DataDocPart IS date(DataDocPart) OR (DataDocPart IS datetime(DataDocPart) AND time(DataDocPart) <> '00:00:00')),
     IdPredpr          int,          -- MainDataBase..tbPredpr
     IdSchetSubSchetDt int,
     PrizAuDt          varchar(20) COLLATE SQL_Latin1_General_CP1251_CI_AS, -- debit analytic code

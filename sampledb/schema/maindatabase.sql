@@ -1,7 +1,10 @@
 -- Database "MainDataBase": organisations, settings, the chart of accounts and its analytics,
 -- and the electronic VAT invoices (ЭСЧФ) that the portal client downloads.
 -- Text columns compare case-insensitively under the server's collation, which every suite
--- connection registers. Sums are decimal(18,2), dates ISO-8601 text.
+-- connection registers. Sums are decimal(18,2), dates ISO-8601 text in one form only:
+-- "YYYY-MM-DD", or "YYYY-MM-DD HH:MM:SS" for a time other than midnight. Dates compare as text
+-- here, so "2026-11-30 00:00:00" would fall outside a period ending on 2026-11-30 and differ
+-- from "2026-11-30"; every date column refuses any other form.
 
 -- Organisations: partners, their payers (IdPlat), banks (KodMFO), the own company and its
 -- second registration (own UNN with DopUNN "8000").
@@ -39,14 +42,18 @@ CREATE TABLE invoices (
     DocumentType    tinyint,
     invoice         varchar(25) COLLATE SQL_Latin1_General_CP1251_CI_AS,
     IdRecipient     int,
-    DateIssuance    datetime,
-    DateTransaction datetime,
+    DateIssuance    datetime
+        CHECK (DateIssuance IS date(DateIssuance) OR (DateIssuance IS datetime(DateIssuance) AND time(DateIssuance) <> '00:00:00')),
+    DateTransaction datetime
+        CHECK (DateTransaction IS date(DateTransaction) OR (DateTransaction IS datetime(DateTransaction) AND time(DateTransaction) <> '00:00:00')),
     TotalCost       decimal(18,2),
     TotalVat        decimal(18,2),
     TotalCostVat    decimal(18,2),
     sv              bit DEFAULT 0,
-    DateSv          datetime,
-    DateSpr         datetime,
+    DateSv          datetime
+        CHECK (DateSv IS date(DateSv) OR (DateSv IS datetime(DateSv) AND time(DateSv) <> '00:00:00')),
+    DateSpr         datetime
+        CHECK (DateSpr IS date(DateSpr) OR (DateSpr IS datetime(DateSpr) AND time(DateSpr) <> '00:00:00')),
     PRIMARY KEY (IdSender, CompilingYear, Number)
 ) WITHOUT ROWID;
 CREATE INDEX IX_invoices_DateTransaction ON invoices (DateTransaction);
@@ -64,6 +71,7 @@ CREATE TABLE Documents (
     Seria         varchar(25) COLLATE SQL_Latin1_General_CP1251_CI_AS,
     DocNumber     varchar(50) COLLATE SQL_Latin1_General_CP1251_CI_AS,
     DocDate       datetime
+        CHECK (DocDate IS date(DocDate) OR (DocDate IS datetime(DocDate) AND time(DocDate) <> '00:00:00'))
 );
 -- The index carries what a reconciliation reads of a document, so the table is not visited.
 CREATE INDEX IX_Documents_Invoice
@@ -96,6 +104,7 @@ CREATE TABLE history (
     Number        bigint NOT NULL,
     InvStatus     int,
     DateStatus    datetime
+        CHECK (DateStatus IS date(DateStatus) OR (DateStatus IS datetime(DateStatus) AND time(DateStatus) <> '00:00:00'))
 );
 -- The index carries the status a reconciliation reads.
 CREATE INDEX IX_history_Invoice ON history (IdSender, CompilingYear, Number, InvStatus);
@@ -104,6 +113,7 @@ CREATE INDEX IX_history_Invoice ON history (IdSender, CompilingYear, Number, Inv
 CREATE TABLE tbZakrPeriod (
     IdZakrPeriod  INTEGER PRIMARY KEY,
     Zakritie_Date datetime NOT NULL
+        CHECK (Zakritie_Date IS date(Zakritie_Date) OR (Zakritie_Date IS datetime(Zakritie_Date) AND time(Zakritie_Date) <> '00:00:00'))
 );
 CREATE INDEX IX_tbZakrPeriod_Date ON tbZakrPeriod (Zakritie_Date);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <lib/sampledb.h>
+#include "lib/sampledb.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

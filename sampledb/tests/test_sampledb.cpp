@@ -358,6 +358,47 @@ private slots:
         QCOMPARE(closed(2, 2025), 0);
     }
 
+    // Dates compare as text in the embedded database: the schema keeps them in one form, so
+    // that a day with a zero time cannot fall out of a period or miss its match.
+    void datesInOneForm_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("day") << QVariant("2026-11-30") << true;
+        QTest::newRow("day and time") << QVariant("2026-11-30 10:15:00") << true;
+        QTest::newRow("null") << QVariant(QMetaType::fromType<QString>()) << true;
+        QTest::newRow("zero time") << QVariant("2026-11-30 00:00:00") << false;
+        QTest::newRow("time without seconds") << QVariant("2026-11-30 10:15") << false;
+        QTest::newRow("milliseconds") << QVariant("2026-11-30 10:15:00.250") << false;
+        QTest::newRow("T before the time") << QVariant("2026-11-30T10:15:00") << false;
+        QTest::newRow("unseparated") << QVariant("20261130") << false;
+        QTest::newRow("day first") << QVariant("30.11.2026") << false;
+        QTest::newRow("no such day") << QVariant("2026-02-30") << false;
+        QTest::newRow("a number") << QVariant(20261130) << false;
+    }
+    void datesInOneForm() {
+        QFETCH(QVariant, value);
+        QFETCH(bool, accepted);
+        QTemporaryDir tmp;
+        Options o;
+        o.documents = 0;
+        create(tmp.path(), o);
+        const QSqlDatabase c = open(tmp.path(), QStringLiteral("dates"));
+        // One column of each database.
+        for (const QString& insert :
+             {QStringLiteral("INSERT INTO tbTovOt (IdTipDoc, DateDoc) VALUES (9, :d)"),
+              QStringLiteral("INSERT INTO MainDataBase..invoices (IdSender, CompilingYear, "
+                             "Number, DateTransaction) VALUES (1, 2026, 1, :d)")}) {
+            try {
+                db::exec(c, insert, {{QStringLiteral("d"), value}});
+                QVERIFY2(accepted, qPrintable(insert));
+            } catch (const db::DbError& e) {
+                QVERIFY2(!accepted, qPrintable(e.message()));
+                QVERIFY2(e.message().contains(QStringLiteral("CHECK constraint failed")),
+                         qPrintable(e.message()));
+            }
+        }
+    }
+
     void generatedDocuments() {
         QTemporaryDir tmp;
         const Summary s = create(tmp.path(), {400, 5, {}});

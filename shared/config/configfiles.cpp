@@ -1,4 +1,4 @@
-#include "configfiles.h"
+#include "config/configfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

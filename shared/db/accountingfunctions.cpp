@@ -1,6 +1,6 @@
-#include "accountingfunctions.h"
+#include "db/accountingfunctions.h"
 
-#include "dberror.h"
+#include "db/dberror.h"
 
 #include <QHash>
 #include <QVarLengthArray>

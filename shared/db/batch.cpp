@@ -1,9 +1,10 @@
-#include "batch.h"
+#include "db/batch.h"
 
-#include "database.h"
-#include "dberror.h"
-#include "dialect.h"
-#include "sqlscan.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/dialect.h"
+#include "db/sending.h"
+#include "db/sqlscan.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -112,10 +113,27 @@ QSqlQuery prepare(const QSqlDatabase& connection, const QString& statement,
 
 QSqlQuery exec(const QSqlDatabase& connection, const QString& statement,
                const QVariantMap& parameters) {
-    QSqlQuery q = prepare(connection, statement, parameters);
-    if (q.lastQuery().isEmpty())
+    // Sent directly or prepared as sendingOf chooses: over ODBC a prepared statement would
+    // take its temporary table with it.
+    const QString bare = withoutComments(statement);
+    const Sending how = sendingOf(bare);
+    if (how == Sending::Prepared) {
+        QSqlQuery q = prepare(connection, statement, parameters);
+        if (q.lastQuery().isEmpty())
+            return q;
+        reportSending({how, bare, q.lastQuery()});
+        if (!q.exec())
+            throw DbError(q.lastError());
         return q;
-    if (!q.exec())
+    }
+    const QString text =
+        engineOf(connection) == Engine::Sqlite ? toSqlite(bare, sqliteSchemasOf(connection)) : bare;
+    QSqlQuery q(connection);
+    q.setForwardOnly(true);
+    if (text.isEmpty())
+        return q;
+    reportSending({how, bare, text});
+    if (!q.exec(text))
         throw DbError(q.lastError());
     return q;
 }

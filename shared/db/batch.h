@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connectionstring.h"
+#include "db/connectionstring.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -62,7 +62,8 @@ private:
 QSqlQuery prepare(const QSqlDatabase& connection, const QString& statement,
                   const QVariantMap& parameters);
 
-// Runs one statement; throws DbError with the server's message on failure.
+// Runs one statement, sent directly or prepared as sendingOf (sending.h) chooses; throws
+// DbError with the server's message on failure.
 QSqlQuery exec(const QSqlDatabase& connection, const QString& statement,
                const QVariantMap& parameters = {});
 

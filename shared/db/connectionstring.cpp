@@ -1,6 +1,6 @@
-#include "connectionstring.h"
+#include "db/connectionstring.h"
 
-#include "dberror.h"
+#include "db/dberror.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -49,10 +49,42 @@ QString absoluteFile(const QString& name, const QString& baseDir) {
 
 } // namespace
 
-QMap<QString, QString> parseConnectionString(const QString& text) {
-    QMap<QString, QString> result;
+namespace {
+
+// One "key=value" piece of a connection line: the key (lower-cased), the value as meant, and
+// where the value stands in the line, quotes included.
+struct Piece {
+    QString key;
+    QString value;
+    int from = 0;
+    int to = 0;
+};
+
+// A value quoted with `open` ... `close`, a doubled `close` standing for one; returns the
+// index after the closing character (or the end of the text).
+int readQuoted(const QString& text, int i, QChar close, QString& value) {
+    const int n = int(text.size());
+    ++i;
+    while (i < n) {
+        if (text[i] == close) {
+            if (i + 1 < n && text[i + 1] == close) {
+                value += close;
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        value += text[i++];
+    }
+    return n;
+}
+
+// Cuts a connection line into its pieces. A value may be quoted with " or ' (ADO) and, when
+// `braces` is set, with {...} (ODBC); a quoted value may hold ";".
+QList<Piece> pieces(const QString& text, bool braces) {
+    QList<Piece> out;
     int i = 0;
-    const int n = text.size();
+    const int n = int(text.size());
     while (i < n) {
         while (i < n && (text[i] == QLatin1Char(';') || text[i].isSpace()))
             ++i;
@@ -66,45 +98,85 @@ QMap<QString, QString> parseConnectionString(const QString& text) {
             i = semicolon + 1;
             continue;
         }
-        const QString key = text.mid(i, eq - i).trimmed().toLower();
+        Piece piece;
+        piece.key = text.mid(i, eq - i).trimmed().toLower();
         i = eq + 1;
         while (i < n && text[i] == QLatin1Char(' '))
             ++i;
-        QString value;
-        if (i < n && (text[i] == QLatin1Char('"') || text[i] == QLatin1Char('\''))) {
-            // A quoted value may hold ";"; a doubled quote stands for one.
-            const QChar quote = text[i++];
-            while (i < n) {
-                if (text[i] == quote) {
-                    if (i + 1 < n && text[i + 1] == quote) {
-                        value += quote;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += text[i++];
-            }
+        piece.from = i;
+        const QChar c = i < n ? text[i] : QChar();
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'') || (braces && c == QLatin1Char('{'))) {
+            const QChar close = c == QLatin1Char('{') ? QLatin1Char('}') : c;
+            i = readQuoted(text, i, close, piece.value);
             while (i < n && text[i] != QLatin1Char(';'))
                 ++i;
+            piece.to = i;
         } else {
             const int end = int(text.indexOf(QLatin1Char(';'), i));
-            value = text.mid(i, (end < 0 ? n : end) - i).trimmed();
             i = end < 0 ? n : end;
+            piece.to = i;
+            piece.value = text.mid(piece.from, i - piece.from).trimmed();
         }
-        if (!key.isEmpty())
-            result.insert(key, value);
+        if (!piece.key.isEmpty())
+            out << piece;
     }
+    return out;
+}
+
+bool isTrue(const QString& value) {
+    const QString v = value.trimmed().toLower();
+    return v == QLatin1String("true") || v == QLatin1String("yes") || v == QLatin1String("1");
+}
+
+bool isFalse(const QString& value) {
+    const QString v = value.trimmed().toLower();
+    return v == QLatin1String("false") || v == QLatin1String("no") || v == QLatin1String("0");
+}
+
+// Encryption as the line asks for it, in the words of the driver. Microsoft's drivers take
+// Encrypt (yes, no, strict) and TrustServerCertificate; FreeTDS takes Encryption (require,
+// request, strict) and checks no certificate unless its own configuration names one.
+QStringList encryptionParts(const QMap<QString, QString>& keys, bool freeTds) {
+    QStringList parts;
+    const QString encrypt = keys.value(QStringLiteral("encrypt")).trimmed().toLower();
+    if (!encrypt.isEmpty()) {
+        const bool strict = encrypt == QLatin1String("strict");
+        const bool on = strict || isTrue(encrypt) || encrypt == QLatin1String("mandatory");
+        if (freeTds)
+            parts << QStringLiteral("Encryption=%1")
+                         .arg(strict ? QStringLiteral("strict")
+                              : on   ? QStringLiteral("require")
+                                     : QStringLiteral("request"));
+        else
+            parts << QStringLiteral("Encrypt=%1")
+                         .arg(strict ? QStringLiteral("strict")
+                              : on   ? QStringLiteral("yes")
+                                     : QStringLiteral("no"));
+    }
+    const QString trust = keys.value(QStringLiteral("trustservercertificate"));
+    if (!trust.isEmpty() && !freeTds)
+        parts << QStringLiteral("TrustServerCertificate=%1")
+                     .arg(isTrue(trust) ? QStringLiteral("yes") : QStringLiteral("no"));
+    return parts;
+}
+
+} // namespace
+
+QMap<QString, QString> parseConnectionString(const QString& text) {
+    QMap<QString, QString> result;
+    for (const Piece& piece : pieces(text, false))
+        result.insert(piece.key, piece.value);
     return result;
 }
 
 QString maskPassword(const QString& text) {
-    static const QRegularExpression re(
-        QStringLiteral("((?:password|pwd)\\s*=\\s*)(\"[^\"]*\"|'[^']*'|[^;]*)"),
-        QRegularExpression::CaseInsensitiveOption);
+    // Read with ODBC's braces as well, so that a braced value is masked whole too; the
+    // value of every password key goes, whatever quotes it carries.
     QString masked = text;
-    masked.replace(re, QStringLiteral("\\1***"));
+    const QList<Piece> found = pieces(text, true);
+    for (auto it = found.crbegin(); it != found.crend(); ++it)
+        if (it->key == QLatin1String("password") || it->key == QLatin1String("pwd"))
+            masked.replace(it->from, it->to - it->from, QStringLiteral("***"));
     return masked;
 }
 
@@ -158,13 +230,13 @@ ConnectionTarget translateConnectionString(const QString& text, const QString& b
     } else {
         parts << QStringLiteral("SERVER=%1").arg(odbcValue(server));
     }
-    target.defaultDatabase = keys.value(QStringLiteral("initial catalog"));
+    // ADO knows the database as Initial Catalog and as Database.
+    target.defaultDatabase =
+        keys.value(QStringLiteral("initial catalog"), keys.value(QStringLiteral("database")));
     if (!target.defaultDatabase.isEmpty())
         parts << QStringLiteral("DATABASE=%1").arg(odbcValue(target.defaultDatabase));
     const QString integrated = keys.value(QStringLiteral("integrated security"));
-    if (!integrated.isEmpty() &&
-        integrated.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 &&
-        integrated.compare(QLatin1String("no"), Qt::CaseInsensitive) != 0) {
+    if (!integrated.isEmpty() && !isFalse(integrated)) {
         parts << QStringLiteral("Trusted_Connection=Yes");
     } else {
         const QString user =
@@ -178,6 +250,13 @@ ConnectionTarget translateConnectionString(const QString& text, const QString& b
     const QString app = keys.value(QStringLiteral("application name"));
     if (!app.isEmpty())
         parts << QStringLiteral("APP=%1").arg(odbcValue(app));
+    parts << encryptionParts(keys, driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive));
+    const QString timeout = keys.value(QStringLiteral("connect timeout"),
+                                       keys.value(QStringLiteral("connection timeout")));
+    bool numeric = false;
+    const int seconds = timeout.trimmed().toInt(&numeric);
+    if (numeric && seconds >= 0)
+        target.loginTimeout = seconds;
     target.odbcConnectionString = parts.join(QLatin1Char(';')) + QLatin1Char(';');
     return target;
 }

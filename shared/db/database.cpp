@@ -1,8 +1,8 @@
-#include "database.h"
+#include "db/database.h"
 
 #include "config/configfiles.h"
-#include "dberror.h"
-#include "sqlitefunctions.h"
+#include "db/dberror.h"
+#include "db/sqlitefunctions.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -90,7 +90,7 @@ QSqlDatabase openOdbc(const ConnectionTarget& target, const QString& name) {
         throw DbError(QStringLiteral("Не установлен драйвер ODBC для Qt (QODBC)"));
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
     c.setDatabaseName(target.odbcConnectionString);
-    c.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30"));
+    c.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(target.loginTimeout));
     if (!c.open())
         throw DbError(QStringLiteral("Не удалось подключиться к серверу: %1")
                           .arg(serverMessage(c.lastError())));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connectionstring.h"
-#include "dialect.h"
+#include "db/connectionstring.h"
+#include "db/dialect.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -16,15 +16,22 @@ struct SqliteSchemas {
 // than a kopeck apart); beyond it a kopeck can be lost. SQL Server's decimal has no such limit.
 //
 // Rewrites one statement of the suite's T-SQL subset into SQLite's dialect:
-//   CREATE TABLE #t -> CREATE TEMP TABLE t, #t -> t, CREATE INDEX i ON #t -> temp.i;
-//   int identity(1,1) -> INTEGER PRIMARY KEY AUTOINCREMENT;
-//   MainDataBase..t, MainDataBase.dbo.t, buh.dbo.t, TempDB..t -> schema-qualified names;
-//   CAST(x AS datetime) -> (x);  CAST(x AS int|decimal(p,s)) -> t_cast_int / t_cast_decimal
-//   (T-SQL's conversion, tsqlcast.h);  dbo.f( -> f(;  IsNull( -> ifnull(;  N'..' -> '..';
-//   DATEADD(day,
-//   -> DATEADD('day',; SET NOCOUNT / SET DATEFORMAT -> nothing (an empty result means: skip the
-//   statement).
+//   CREATE TABLE #t -> CREATE TEMP TABLE temp.t, #t -> temp.t, ##t -> temp."##t",
+//   CREATE INDEX i ON #t -> CREATE INDEX temp.i ON t;
+//   int identity(1,1) -> INTEGER PRIMARY KEY AUTOINCREMENT (another seed or step throws DbError:
+//   SQLite counts from 1 by 1);
+//   MainDataBase..t, MainDataBase.dbo.t, buh.dbo.t, TempDB..t (also with the database or dbo in
+//   brackets) -> schema-qualified names;
+//   CAST(x AS int|decimal(p,s)|date) -> t_cast_int / t_cast_decimal / t_cast_date and
+//   CAST(x AS datetime) -> (x) (T-SQL's conversion, tsqlcast.h);  dbo.f( -> f(;
+//   IsNull( -> ifnull(;  LEFT( / RIGHT( / SUBSTRING( -> t_left( / t_right( / t_substring(;
+//   N'..' -> '..';  DATEADD(day, -> DATEADD('day',;
+//   a statement that is a SET of a session option (SET NOCOUNT, SET DATEFORMAT, ...) -> nothing
+//   (an empty result means: skip the statement).
 // String literals, comments and bracketed names are left alone.
+//
+// SQLite keeps no scale with a decimal: a decimal column's value turns into text (CONCAT, LEN,
+// CAST AS varchar) without the trailing zeros the server writes, so texts do not do that.
 QString toSqlite(const QString& tsql, const SqliteSchemas& schemas = {});
 
 } // namespace db

@@ -1,8 +1,8 @@
-#include "rowreader.h"
+#include "db/rowreader.h"
 
-#include "batch.h"
-#include "database.h"
-#include "dberror.h"
+#include "db/batch.h"
+#include "db/database.h"
+#include "db/dberror.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,10 +1,10 @@
-#include "sqlitefunctions.h"
+#include "db/sqlitefunctions.h"
 
-#include "accountingfunctions.h"
-#include "database.h"
-#include "dberror.h"
-#include "sqliteround.h"
-#include "tsqlcast.h"
+#include "db/accountingfunctions.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/sqliteround.h"
+#include "db/tsqlcast.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 
 namespace db {
@@ -81,6 +82,46 @@ QString trimBlanks(const QString& text) {
     while (to > from && isBlank(text[to - 1]))
         --to;
     return text.mid(from, to - from);
+}
+
+bool readDate(const QString& text, QDateTime& out, bool& hasTime) {
+    // "YYYY-MM-DD" or the server's unseparated "YYYYMMDD", then optionally a blank or "T" and
+    // "HH:MM", "HH:MM:SS" or "HH:MM:SS.fff".
+    const QString s = trimBlanks(text);
+    QDate d;
+    int rest = 0;
+    if (s.size() >= 10 && s[4] == QLatin1Char('-')) {
+        d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        rest = 10;
+    } else if (s.size() >= 8) {
+        d = QDate::fromString(s.left(8), QStringLiteral("yyyyMMdd"));
+        rest = 8;
+    }
+    if (!d.isValid())
+        return false;
+    QTime t(0, 0);
+    hasTime = s.size() > rest;
+    if (hasTime) {
+        if (s[rest] != QLatin1Char(' ') && s[rest] != QLatin1Char('T'))
+            return false;
+        const QString time = s.mid(rest + 1).trimmed();
+        t = QTime::fromString(time, QStringLiteral("HH:mm:ss.zzz"));
+        if (!t.isValid())
+            t = QTime::fromString(time, QStringLiteral("HH:mm:ss"));
+        if (!t.isValid())
+            t = QTime::fromString(time, QStringLiteral("HH:mm"));
+        if (!t.isValid())
+            return false;
+    }
+    out = QDateTime(d, t);
+    return true;
+}
+
+QString canonicalDate(const QDateTime& dt, bool withTime) {
+    const QTime t = dt.time();
+    if (!withTime || (t.hour() == 0 && t.minute() == 0 && t.second() == 0))
+        return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 bool isNumeric(const QString& text) {
@@ -194,11 +235,14 @@ int compareCi(const QString& a, const QString& b) {
 namespace {
 
 bool sameCi(QChar a, QChar b) {
-    return a == b || QString(a).compare(QString(b), Qt::CaseInsensitive) == 0;
+    return a == b || a.toCaseFolded() == b.toCaseFolded();
 }
 
+// The matching works on any text whose characters read as QChar: a QStringView, or the bytes
+// of an ASCII text as a QLatin1String (no decoding for the usual numbers and codes).
+
 // A [..] class starting at pattern[p] (just after '['); sets `end` to the index after ']'.
-bool matchClass(const QString& pattern, int p, QChar c, int& end) {
+template <typename Text> bool matchClass(Text pattern, int p, QChar c, int& end) {
     bool negate = false;
     if (p < pattern.size() && pattern[p] == QLatin1Char('^')) {
         negate = true;
@@ -208,10 +252,10 @@ bool matchClass(const QString& pattern, int p, QChar c, int& end) {
     bool first = true;
     while (p < pattern.size() && (first || pattern[p] != QLatin1Char(']'))) {
         first = false;
-        const QChar lo = pattern[p];
+        const QChar lo = QChar(pattern[p]);
         if (p + 2 < pattern.size() && pattern[p + 1] == QLatin1Char('-') &&
             pattern[p + 2] != QLatin1Char(']')) {
-            const QChar hi = pattern[p + 2];
+            const QChar hi = QChar(pattern[p + 2]);
             const QChar lc = c.toLower();
             const QChar uc = c.toUpper();
             if ((lc >= lo.toLower() && lc <= hi.toLower()) ||
@@ -228,11 +272,11 @@ bool matchClass(const QString& pattern, int p, QChar c, int& end) {
     return hit != negate;
 }
 
-bool likeAt(const QString& v, int i, const QString& p, int j, QChar escape) {
+template <typename Text> bool likeAt(Text v, int i, Text p, int j, QChar escape) {
     while (j < p.size()) {
-        const QChar pc = p[j];
+        const QChar pc = QChar(p[j]);
         if (!escape.isNull() && pc == escape && j + 1 < p.size()) {
-            if (i >= v.size() || !sameCi(v[i], p[j + 1]))
+            if (i >= v.size() || !sameCi(QChar(v[i]), QChar(p[j + 1])))
                 return false;
             ++i;
             j += 2;
@@ -257,9 +301,9 @@ bool likeAt(const QString& v, int i, const QString& p, int j, QChar escape) {
         }
         if (pc == QLatin1Char('[')) {
             int end = -1;
-            const bool hit = matchClass(p, j + 1, v[i], end);
+            const bool hit = matchClass(p, j + 1, QChar(v[i]), end);
             if (end < 0) { // an unclosed bracket is a plain character
-                if (v[i] != pc)
+                if (QChar(v[i]) != pc)
                     return false;
                 ++i;
                 ++j;
@@ -271,18 +315,27 @@ bool likeAt(const QString& v, int i, const QString& p, int j, QChar escape) {
             j = end;
             continue;
         }
-        if (!sameCi(v[i], pc))
+        if (!sameCi(QChar(v[i]), pc))
             return false;
         ++i;
         ++j;
     }
+    // The server does not count the blanks that end the value.
+    while (i < v.size() && QChar(v[i]) == QLatin1Char(' '))
+        ++i;
     return i == v.size();
 }
 
 } // namespace
 
 bool like(const QString& value, const QString& pattern, QChar escape) {
-    return likeAt(value, 0, pattern, 0, escape);
+    return likeAt(QStringView(value), 0, QStringView(pattern), 0, escape);
+}
+
+bool likeAscii(const char* value, int valueSize, const char* pattern, int patternSize,
+               QChar escape) {
+    return likeAt(QLatin1String(value, valueSize), 0, QLatin1String(pattern, patternSize), 0,
+                  escape);
 }
 
 } // namespace tsql
@@ -328,29 +381,12 @@ void resultError(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
 }
 
-// Dates are ISO-8601 text here: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS[.fff]".
 bool parseDate(sqlite3_value* v, QDateTime& out, bool& hasTime) {
-    const QString s = textArg(v).trimmed();
-    hasTime = s.size() > 10;
-    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        return false;
-    QTime t(0, 0);
-    if (hasTime) {
-        QString time = s.mid(11);
-        t = QTime::fromString(time.left(8), QStringLiteral("HH:mm:ss"));
-        if (!t.isValid())
-            t = QTime::fromString(time.left(5), QStringLiteral("HH:mm"));
-        if (!t.isValid())
-            return false;
-    }
-    out = QDateTime(d, t);
-    return true;
+    return tsql::readDate(textArg(v), out, hasTime);
 }
 
 QString formatDate(const QDateTime& dt, bool withTime) {
-    return withTime ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                    : dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return tsql::canonicalDate(dt, withTime);
 }
 
 void fnLeftRight(sqlite3_context* ctx, int, sqlite3_value** argv, bool right) {
@@ -376,6 +412,32 @@ void fnLeft(sqlite3_context* c, int n, sqlite3_value** a) {
 }
 void fnRight(sqlite3_context* c, int n, sqlite3_value** a) {
     fnLeftRight(c, n, a, true);
+}
+
+// T-SQL's SUBSTRING: the characters at positions start .. start + length - 1 of those that
+// exist, counted from 1, so a start before 1 shortens the result.
+void fnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1]) || isNull(argv[2]))
+        return sqlite3_result_null(ctx);
+    // Halved bounds keep start + length within 64 bits.
+    const qint64 start =
+        std::clamp<qint64>(sqlite3_value_int64(argv[1]), std::numeric_limits<qint64>::min() / 2,
+                           std::numeric_limits<qint64>::max() / 2);
+    const qint64 length = sqlite3_value_int64(argv[2]);
+    if (length < 0)
+        return resultError(
+            ctx, QStringLiteral("Invalid length parameter passed to the substring function."));
+    const Bytes b = bytesArg(argv[0]);
+    const bool ascii = isAscii(b);
+    const QString s = ascii ? QString() : textArg(argv[0]);
+    const qint64 size = ascii ? b.size : s.size();
+    // Positions from..to-1, zero-based, within the text.
+    const qint64 from = std::clamp<qint64>(start - 1, 0, size);
+    const qint64 to =
+        std::clamp<qint64>(start - 1 + std::min<qint64>(length, size + 1), from, size);
+    if (ascii)
+        return sqlite3_result_text(ctx, b.data + from, int(to - from), SQLITE_TRANSIENT);
+    resultText(ctx, s.mid(from, to - from));
 }
 
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -419,6 +481,8 @@ void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 2 || argc > 254)
+        return resultError(ctx, QStringLiteral("The concat function requires 2 to 254 arguments."));
     // ASCII parts are joined as they are; any other part goes through the QString path.
     QVarLengthArray<char, 256> bytes;
     for (int i = 0; i < argc; ++i) {
@@ -480,6 +544,12 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             return resultError(ctx, QStringLiteral("ESCAPE expression must be a single character"));
         escape = e[0];
     }
+    const Bytes pattern = bytesArg(argv[0]);
+    const Bytes value = bytesArg(argv[1]);
+    if (isAscii(pattern) && isAscii(value))
+        return sqlite3_result_int(
+            ctx,
+            tsql::likeAscii(value.data, value.size, pattern.data, pattern.size, escape) ? 1 : 0);
     sqlite3_result_int(ctx, tsql::like(textArg(argv[1]), textArg(argv[0]), escape) ? 1 : 0);
 }
 
@@ -654,6 +724,7 @@ void registerSqliteFunctions(sqlite3* h) {
     requireSqliteVersion(sqlite3_libversion_number(), sqlite3_libversion());
     add(h, "t_left", 2, fnLeft);
     add(h, "t_right", 2, fnRight);
+    add(h, "t_substring", 3, fnSubstring);
     add(h, "len", 1, fnLen);
     add(h, "isnumeric", 1, fnIsNumeric);
     add(h, "year", 1, fnDatePart<0>);

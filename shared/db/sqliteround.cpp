@@ -1,6 +1,6 @@
-#include "sqliteround.h"
+#include "db/sqliteround.h"
 
-#include "dberror.h"
+#include "db/dberror.h"
 
 #include <QString>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "sqlscan.h"
+#include "db/sqlscan.h"
 
 namespace db {
 
@@ -38,8 +38,11 @@ void scanSql(const QString& text, const std::function<void(SqlPiece, int, int)>&
             end = j < 0 ? n : j + 2;
         } else if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
             kind = SqlPiece::QuotedName;
+            // A doubled closing character stands for itself: [a]]b] is the name "a]b".
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"');
-            const int j = int(text.indexOf(close, i + 1));
+            int j = i + 1;
+            while ((j = int(text.indexOf(close, j))) >= 0 && j + 1 < n && text[j + 1] == close)
+                j += 2;
             end = j < 0 ? n : j + 1;
         }
         if (end < 0) {

@@ -1,6 +1,6 @@
-#include "sqltexts.h"
+#include "db/sqltexts.h"
 
-#include "dberror.h"
+#include "db/dberror.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch.h"
+#include "db/batch.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "tsqlcast.h"
+#include "db/tsqlcast.h"
 
-#include "dberror.h"
-#include "sqlitefunctions.h"
+#include "db/dberror.h"
+#include "db/sqlitefunctions.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -153,10 +153,13 @@ QString rewriteCasts(const QString& code) {
             "\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     // CAST(x AS datetime) would give SQLite's numeric affinity and turn "2026-12-01" into
-    // 2026; dates are ISO text here already, so such a cast keeps the value as it is.
-    static const QRegularExpression dateType(
-        QStringLiteral("\\s+AS\\s+(?:small)?date(?:time2?)?\\s*$"),
+    // 2026; dates are ISO text here already, so such a cast keeps the value as it is. A cast
+    // to date drops the time of day.
+    static const QRegularExpression dateTimeType(
+        QStringLiteral("\\s+AS\\s+(?:smalldatetime|datetime2?)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dateType(QStringLiteral("\\s+AS\\s+date\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
     QString s = code;
     qsizetype from = 0;
     for (;;) {
@@ -178,8 +181,10 @@ QString rewriteCasts(const QString& code) {
             break;
         const QString inner = s.mid(open + 1, close - open - 1);
         QString call;
-        if (const auto t = dateType.match(inner); t.hasMatch()) {
+        if (const auto t = dateTimeType.match(inner); t.hasMatch()) {
             call = QLatin1Char('(') + inner.left(t.capturedStart()) + QLatin1Char(')');
+        } else if (const auto t = dateType.match(inner); t.hasMatch()) {
+            call = QStringLiteral("t_cast_date(%1)").arg(inner.left(t.capturedStart()));
         } else if (const auto t = integerType.match(inner); t.hasMatch()) {
             call = QStringLiteral("t_cast_int(%1, '%2')")
                        .arg(inner.left(t.capturedStart()), t.captured(1).toLower());
@@ -298,17 +303,20 @@ void fnCastInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return sqlite3_result_null(ctx);
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: {
-        // A number converts by truncation, as on the server.
-        const double d = sqlite3_value_double(argv[0]);
-        const sqlite3_int64 i = sqlite3_value_type(argv[0]) == SQLITE_INTEGER
-                                    ? sqlite3_value_int64(argv[0])
-                                    : sqlite3_int64(std::trunc(d));
+        // A number converts by truncation, as on the server; one beyond 64 bits overflows
+        // whatever the type (converting it to an integer first would wrap around).
+        const QString overflow =
+            QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                .arg(type.toLower());
+        const double d = std::trunc(sqlite3_value_double(argv[0]));
+        const bool isInteger = sqlite3_value_type(argv[0]) == SQLITE_INTEGER;
+        if (!isInteger && !(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+            return fail(ctx, overflow);
+        const sqlite3_int64 i = isInteger ? sqlite3_value_int64(argv[0]) : sqlite3_int64(d);
         QString error;
         const QVariant v = tsql::castTextToInteger(QString::number(i), type, &error);
         if (v.isNull())
-            return fail(ctx, QStringLiteral("Arithmetic overflow error converting expression "
-                                            "to data type %1.")
-                                 .arg(type.toLower()));
+            return fail(ctx, overflow);
         return sqlite3_result_int64(ctx, v.toLongLong());
     }
     default: {
@@ -414,6 +422,18 @@ void fnCastDecimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, exact.toDouble());
 }
 
+void fnCastDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QDateTime dt;
+    bool hasTime = false;
+    if (!tsql::readDate(textOf(argv[0]), dt, hasTime))
+        return fail(ctx, QStringLiteral("Conversion failed when converting date and/or time "
+                                        "from character string."));
+    const QByteArray utf8 = tsql::canonicalDate(dt, false).toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void registerCastFunctions(sqlite3* h) {
@@ -421,6 +441,8 @@ void registerCastFunctions(sqlite3* h) {
     if (sqlite3_create_function(h, "t_cast_int", 2, flags, nullptr, fnCastInt, nullptr, nullptr) !=
             SQLITE_OK ||
         sqlite3_create_function(h, "t_cast_decimal", 3, flags, nullptr, fnCastDecimal, nullptr,
+                                nullptr) != SQLITE_OK ||
+        sqlite3_create_function(h, "t_cast_date", 1, flags, nullptr, fnCastDate, nullptr,
                                 nullptr) != SQLITE_OK)
         throw DbError(QStringLiteral("Не удалось зарегистрировать функции преобразования: %1")
                           .arg(QString::fromUtf8(sqlite3_errmsg(h))));

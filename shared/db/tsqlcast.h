@@ -11,7 +11,8 @@ namespace db {
 // fails and keeps a fraction where the server rounds. The dialect rewrites
 //   CAST(x AS int|integer|bigint|smallint|tinyint)  ->  t_cast_int(x, 'type')
 //   CAST(x AS decimal|numeric[(p[,s])])              ->  t_cast_decimal(x, p, s)
-//   CAST(x AS date|datetime|smalldatetime)           ->  (x), dates being ISO text already
+//   CAST(x AS date)                                  ->  t_cast_date(x), the day without its time
+//   CAST(x AS datetime|datetime2|smalldatetime)      ->  (x), dates being ISO text already
 // and these functions give the server's result or fail the statement with the server's
 // message, as a conversion that the server refuses ends its batch.
 void registerCastFunctions(sqlite3* handle);

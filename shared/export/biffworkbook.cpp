@@ -1,6 +1,6 @@
-#include "biffworkbook.h"
+#include "export/biffworkbook.h"
 
-#include "valuetypes.h"
+#include "export/valuetypes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -45,19 +45,19 @@ enum : quint16 {
 class Bytes {
 public:
     Bytes& u8(quint8 v) {
-        m_data.append(char(v));
+        data_.append(char(v));
         return *this;
     }
     Bytes& u16(quint16 v) {
         char b[2];
         qToLittleEndian(v, b);
-        m_data.append(b, 2);
+        data_.append(b, 2);
         return *this;
     }
     Bytes& u32(quint32 v) {
         char b[4];
         qToLittleEndian(v, b);
-        m_data.append(b, 4);
+        data_.append(b, 4);
         return *this;
     }
     Bytes& f64(double v) {
@@ -65,18 +65,18 @@ public:
         std::memcpy(&bits, &v, 8);
         char b[8];
         qToLittleEndian(bits, b);
-        m_data.append(b, 8);
+        data_.append(b, 8);
         return *this;
     }
     Bytes& raw(const QByteArray& b) {
-        m_data.append(b);
+        data_.append(b);
         return *this;
     }
-    const QByteArray& data() const { return m_data; }
-    int size() const { return int(m_data.size()); }
+    const QByteArray& data() const { return data_; }
+    int size() const { return int(data_.size()); }
 
 private:
-    QByteArray m_data;
+    QByteArray data_;
 };
 
 bool needsWide(const QString& s) {
@@ -161,12 +161,12 @@ public:
     quint16 dateTimeFormat() { return customFormat(QStringLiteral("DD.MM.YYYY HH:MM:SS")); }
 
     quint16 xf(const XfKey& key) {
-        auto it = m_xfIndex.constFind(key);
-        if (it != m_xfIndex.constEnd())
+        auto it = xfIndex_.constFind(key);
+        if (it != xfIndex_.constEnd())
             return it.value();
-        const quint16 index = quint16(16 + m_xfs.size());
-        m_xfs << key;
-        m_xfIndex.insert(key, index);
+        const quint16 index = quint16(16 + xfs_.size());
+        xfs_ << key;
+        xfIndex_.insert(key, index);
         return index;
     }
 
@@ -177,15 +177,15 @@ public:
             f.raw(shortString(QStringLiteral("Arial")));
             record(out, rtFont, f.data());
         }
-        for (int i = 0; i < m_formats.size(); ++i) {
+        for (int i = 0; i < formats_.size(); ++i) {
             Bytes f;
-            f.u16(quint16(kFirstCustomFormat + i)).raw(longString(m_formats.at(i)));
+            f.u16(quint16(kFirstCustomFormat + i)).raw(longString(formats_.at(i)));
             record(out, rtFormat, f.data());
         }
         // 15 style formats, then the default cell format (index 15).
         for (int i = 0; i < 16; ++i)
             record(out, rtXf, xfBody(XfKey{}, i < 15, i == 0 || i == 15 ? 0x00 : 0xF4));
-        for (const XfKey& k : m_xfs)
+        for (const XfKey& k : xfs_)
             record(out, rtXf, xfBody(k, false, 0xF8));
         Bytes s;
         s.u16(0x8000).u8(0).u8(0xFF);
@@ -194,11 +194,11 @@ public:
 
 private:
     quint16 customFormat(const QString& f) {
-        const int i = int(m_formats.indexOf(f));
+        const int i = int(formats_.indexOf(f));
         if (i >= 0)
             return quint16(kFirstCustomFormat + i);
-        m_formats << f;
-        return quint16(kFirstCustomFormat + m_formats.size() - 1);
+        formats_ << f;
+        return quint16(kFirstCustomFormat + formats_.size() - 1);
     }
 
     static QByteArray xfBody(const XfKey& k, bool style, quint8 used) {
@@ -211,29 +211,29 @@ private:
         return b.data();
     }
 
-    QStringList m_formats;
-    QList<XfKey> m_xfs;
-    QHash<XfKey, quint16> m_xfIndex;
+    QStringList formats_;
+    QList<XfKey> xfs_;
+    QHash<XfKey, quint16> xfIndex_;
 };
 
 class SharedStrings {
 public:
     quint32 index(const QString& text) {
-        ++m_total;
+        ++total_;
         const QString t = text.left(kMaxText);
-        auto it = m_index.constFind(t);
-        if (it != m_index.constEnd())
+        auto it = index_.constFind(t);
+        if (it != index_.constEnd())
             return it.value();
-        const quint32 i = quint32(m_strings.size());
-        m_strings << t;
-        m_index.insert(t, i);
+        const quint32 i = quint32(strings_.size());
+        strings_ << t;
+        index_.insert(t, i);
         return i;
     }
 
     // SST with its CONTINUE records, then EXTSST; `out` is the globals written so far,
     // whose offsets are stream offsets.
     void write(QByteArray& out) const {
-        const int perBucket = qMax(8, int((m_strings.size() + 127) / 128));
+        const int perBucket = qMax(8, int((strings_.size() + 127) / 128));
         Bytes ext;
         ext.u16(quint16(perBucket));
 
@@ -241,7 +241,7 @@ public:
         quint16 type = rtSst;
         {
             Bytes head;
-            head.u32(m_total).u32(quint32(m_strings.size()));
+            head.u32(total_).u32(quint32(strings_.size()));
             body = head.data();
         }
         auto flush = [&] {
@@ -249,8 +249,8 @@ public:
             type = rtContinue;
             body.clear();
         };
-        for (int i = 0; i < m_strings.size(); ++i) {
-            const QString& s = m_strings.at(i);
+        for (int i = 0; i < strings_.size(); ++i) {
+            const QString& s = strings_.at(i);
             const bool wide = needsWide(s);
             const int unit = wide ? 2 : 1;
             // The length and flags of a string never split from its first character.
@@ -281,34 +281,34 @@ public:
     }
 
 private:
-    QStringList m_strings;
-    QHash<QString, quint32> m_index;
-    quint32 m_total = 0;
+    QStringList strings_;
+    QHash<QString, quint32> index_;
+    quint32 total_ = 0;
 };
 
 class SheetWriter {
 public:
     SheetWriter(const Table& table, Styles& styles, SharedStrings& strings)
-        : m_table(table), m_strings(strings) {
+        : table_(table), strings_(strings) {
         const int columns = table.columnCount();
         for (int c = 0; c < columns; ++c) {
             const ColumnFormat f = table.format(c);
             const quint8 align = f.rightAlign ? 3 : 0;
-            m_number << styles.xf({0, styles.numberFormat(f.decimals, f.grouping), align, false});
-            m_integer << styles.xf({0, styles.numberFormat(0, f.grouping), align, false});
-            m_footerNumber << styles.xf(
+            number_ << styles.xf({0, styles.numberFormat(f.decimals, f.grouping), align, false});
+            integer_ << styles.xf({0, styles.numberFormat(0, f.grouping), align, false});
+            footerNumber_ << styles.xf(
                 {Styles::kBoldFont, styles.numberFormat(f.decimals, f.grouping), align, false});
         }
-        m_date = styles.xf({0, styles.dateFormat(), 2, false});
-        m_dateTime = styles.xf({0, styles.dateTimeFormat(), 2, false});
-        m_title = styles.xf({Styles::kBoldFont, 0, 2, true});
-        m_footerText = styles.xf({Styles::kBoldFont, 0, 0, false});
-        m_text = 15;
+        date_ = styles.xf({0, styles.dateFormat(), 2, false});
+        dateTime_ = styles.xf({0, styles.dateTimeFormat(), 2, false});
+        title_ = styles.xf({Styles::kBoldFont, 0, 2, true});
+        footerText_ = styles.xf({Styles::kBoldFont, 0, 0, false});
+        text_ = 15;
     }
 
     // One worksheet with the data rows [first, last) and, when asked, the footer.
     QByteArray sheet(int first, int last, bool withFooter) {
-        const int columns = m_table.columnCount();
+        const int columns = table_.columnCount();
         QByteArray out;
         record(out, rtBof, bof(0x0010));
         const int rows = 1 + (last - first) + (withFooter ? 1 : 0);
@@ -317,7 +317,7 @@ public:
         record(out, rtDimensions, dim.data());
         for (int c = 0; c < columns; ++c) {
             // Width in 1/256 of a character; a character is about seven pixels.
-            const int width = qBound(256, m_table.format(c).widthPixels * 256 / 7, 255 * 256);
+            const int width = qBound(256, table_.format(c).widthPixels * 256 / 7, 255 * 256);
             Bytes ci;
             ci.u16(quint16(c)).u16(quint16(c)).u16(quint16(width)).u16(15).u16(0).u16(0);
             record(out, rtColinfo, ci.data());
@@ -327,14 +327,14 @@ public:
         record(out, rtWindow2, w2.data());
 
         for (int c = 0; c < columns; ++c)
-            text(out, 0, c, m_table.title(c), m_title);
+            text(out, 0, c, table_.title(c), title_);
         int row = 1;
         for (int r = first; r < last; ++r, ++row)
             for (int c = 0; c < columns; ++c)
-                cell(out, row, c, m_table.value(r, c), false);
+                cell(out, row, c, table_.value(r, c), false);
         if (withFooter)
             for (int c = 0; c < columns; ++c)
-                cell(out, row, c, m_table.footer(c), true);
+                cell(out, row, c, table_.footer(c), true);
         record(out, rtEof, {});
         return out;
     }
@@ -342,7 +342,7 @@ public:
 private:
     void text(QByteArray& out, int row, int col, const QString& s, quint16 xf) {
         Bytes b;
-        b.u16(quint16(row)).u16(quint16(col)).u16(xf).u32(m_strings.index(s));
+        b.u16(quint16(row)).u16(quint16(col)).u16(xf).u32(strings_.index(s));
         record(out, rtLabelsst, b.data());
     }
 
@@ -352,14 +352,14 @@ private:
         const int id = v.typeId();
         if (id == QMetaType::Bool) {
             Bytes b;
-            b.u16(quint16(row)).u16(quint16(col)).u16(m_text).u8(v.toBool() ? 1 : 0).u8(0);
+            b.u16(quint16(row)).u16(quint16(col)).u16(text_).u8(v.toBool() ? 1 : 0).u8(0);
             record(out, rtBoolerr, b.data());
         } else if (isNumberType(v.typeId())) {
             const bool integer = id != QMetaType::Double && id != QMetaType::Float;
             quint16 xf =
-                footer ? m_footerNumber.at(col) : (integer ? m_integer.at(col) : m_number.at(col));
-            if (integer && !footer && m_table.format(col).decimals > 0)
-                xf = m_number.at(col);
+                footer ? footerNumber_.at(col) : (integer ? integer_.at(col) : number_.at(col));
+            if (integer && !footer && table_.format(col).decimals > 0)
+                xf = number_.at(col);
             Bytes b;
             b.u16(quint16(row)).u16(quint16(col)).u16(xf).f64(v.toDouble());
             record(out, rtNumber, b.data());
@@ -367,20 +367,20 @@ private:
             const bool withTime =
                 id == QMetaType::QDateTime && v.toDateTime().time() != QTime(0, 0);
             Bytes b;
-            b.u16(quint16(row)).u16(quint16(col)).u16(withTime ? m_dateTime : m_date);
+            b.u16(quint16(row)).u16(quint16(col)).u16(withTime ? dateTime_ : date_);
             b.f64(excelSerial(v));
             record(out, rtNumber, b.data());
         } else {
             const QString s = v.toString();
             if (!s.isEmpty())
-                text(out, row, col, s, footer ? m_footerText : m_text);
+                text(out, row, col, s, footer ? footerText_ : text_);
         }
     }
 
-    const Table& m_table;
-    SharedStrings& m_strings;
-    QList<quint16> m_number, m_integer, m_footerNumber;
-    quint16 m_date = 15, m_dateTime = 15, m_title = 15, m_footerText = 15, m_text = 15;
+    const Table& table_;
+    SharedStrings& strings_;
+    QList<quint16> number_, integer_, footerNumber_;
+    quint16 date_ = 15, dateTime_ = 15, title_ = 15, footerText_ = 15, text_ = 15;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheettable.h"
+#include "export/sheettable.h"
 
 #include <QByteArray>
 

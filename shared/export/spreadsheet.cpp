@@ -1,6 +1,6 @@
-#include "biffworkbook.h"
-#include "compoundfile.h"
-#include "sheettable.h"
+#include "export/biffworkbook.h"
+#include "export/compoundfile.h"
+#include "export/sheettable.h"
 
 #include <QSaveFile>
 

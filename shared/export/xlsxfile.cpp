@@ -1,5 +1,5 @@
-#include "sheettable.h"
-#include "valuetypes.h"
+#include "export/sheettable.h"
+#include "export/valuetypes.h"
 
 #include <QDate>
 #include <QDateTime>

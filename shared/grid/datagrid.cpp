@@ -1,15 +1,15 @@
-#include "datagrid.h"
+#include "grid/datagrid.h"
 
-#include "fieldvalues.h"
-#include "finddialog.h"
-#include "footerbar.h"
-#include "griddelegate.h"
-#include "gridexport.h"
-#include "gridsearch.h"
-#include "gridtableview.h"
-#include "groupheader.h"
-#include "rowindicator.h"
-#include "searchpanel.h"
+#include "grid/fieldvalues.h"
+#include "grid/finddialog.h"
+#include "grid/footerbar.h"
+#include "grid/griddelegate.h"
+#include "grid/gridexport.h"
+#include "grid/gridsearch.h"
+#include "grid/gridtableview.h"
+#include "grid/groupheader.h"
+#include "grid/rowindicator.h"
+#include "grid/searchpanel.h"
 
 #include <QAction>
 #include <QEvent>
@@ -39,87 +39,87 @@ void setUpTable(QTableView* table, int rowHeight) {
 
 } // namespace
 
-DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this)) {
+DataGrid::DataGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(this)) {
     const int rowHeight = fontMetrics().height() + 5;
 
-    m_search = new SearchPanel(this);
-    m_search->hide();
+    search_ = new SearchPanel(this);
+    search_->hide();
 
-    m_view = new GridTableView(this);
-    m_view->setObjectName(QStringLiteral("gridView"));
-    m_header = new GroupHeader(this, m_view);
-    m_header->setSectionsMovable(true);
-    m_view->setHorizontalHeader(m_header);
-    m_view->setVerticalHeader(new RowIndicator(m_view));
-    m_view->setModel(m_model);
-    setUpTable(m_view, rowHeight);
-    m_delegate = new GridDelegate(this);
-    m_view->setItemDelegate(m_delegate);
+    view_ = new GridTableView(this);
+    view_->setObjectName(QStringLiteral("gridView"));
+    header_ = new GroupHeader(this, view_);
+    header_->setSectionsMovable(true);
+    view_->setHorizontalHeader(header_);
+    view_->setVerticalHeader(new RowIndicator(view_));
+    view_->setModel(model_);
+    setUpTable(view_, rowHeight);
+    delegate_ = new GridDelegate(this);
+    view_->setItemDelegate(delegate_);
 
     // Frozen columns: a second table over the left part of the first, as Qt's frozen
     // column example does; it shares the model, the selection and the rows' scrolling.
-    m_frozen = new GridTableView(m_view);
-    m_frozen->setObjectName(QStringLiteral("frozenView"));
-    m_frozen->setFrozenPart(true);
-    m_frozenHeader = new GroupHeader(this, m_frozen);
-    m_frozen->setHorizontalHeader(m_frozenHeader);
-    m_frozen->setModel(m_model);
-    m_frozen->setSelectionModel(m_view->selectionModel());
-    setUpTable(m_frozen, rowHeight);
-    m_frozen->setItemDelegate(m_delegate);
-    m_frozen->verticalHeader()->hide();
-    m_frozen->setFrameShape(QFrame::NoFrame);
-    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_frozen->setFocusPolicy(Qt::NoFocus);
-    m_view->viewport()->stackUnder(m_frozen);
-    m_frozen->hide();
-    m_view->setIsFrozenColumn([this](int logical) {
-        return m_frozenCount > 0 && !m_frozenHeader->isSectionHidden(logical);
+    frozen_ = new GridTableView(view_);
+    frozen_->setObjectName(QStringLiteral("frozenView"));
+    frozen_->setFrozenPart(true);
+    frozenHeader_ = new GroupHeader(this, frozen_);
+    frozen_->setHorizontalHeader(frozenHeader_);
+    frozen_->setModel(model_);
+    frozen_->setSelectionModel(view_->selectionModel());
+    setUpTable(frozen_, rowHeight);
+    frozen_->setItemDelegate(delegate_);
+    frozen_->verticalHeader()->hide();
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    view_->viewport()->stackUnder(frozen_);
+    frozen_->hide();
+    view_->setIsFrozenColumn([this](int logical) {
+        return frozenCount_ > 0 && !frozenHeader_->isSectionHidden(logical);
     });
 
-    m_footer = new FooterBar(this);
-    m_footer->hide();
+    footer_ = new FooterBar(this);
+    footer_->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_search);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_footer);
+    layout->addWidget(search_);
+    layout->addWidget(view_, 1);
+    layout->addWidget(footer_);
 
-    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(),
             &QScrollBar::setValue);
-    connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, m_view->verticalScrollBar(),
+    connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, view_->verticalScrollBar(),
             &QScrollBar::setValue);
-    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer,
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_,
             qOverload<>(&QWidget::update));
     const auto resized = [this](int logical, int, int newSize) { columnResized(logical, newSize); };
-    connect(m_header, &QHeaderView::sectionResized, this, resized);
-    connect(m_frozenHeader, &QHeaderView::sectionResized, this, resized);
-    connect(m_header, &QHeaderView::sectionMoved, this, [this] { columnMoved(); });
-    connect(m_header, &GroupHeader::titleClicked, this, &DataGrid::titleClicked);
-    connect(m_frozenHeader, &GroupHeader::titleClicked, this, &DataGrid::titleClicked);
-    connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this,
+    connect(header_, &QHeaderView::sectionResized, this, resized);
+    connect(frozenHeader_, &QHeaderView::sectionResized, this, resized);
+    connect(header_, &QHeaderView::sectionMoved, this, [this] { columnMoved(); });
+    connect(header_, &GroupHeader::titleClicked, this, &DataGrid::titleClicked);
+    connect(frozenHeader_, &GroupHeader::titleClicked, this, &DataGrid::titleClicked);
+    connect(view_->verticalHeader(), &QHeaderView::geometriesChanged, this,
             &DataGrid::updateFrozenGeometry);
-    connect(m_header, &QHeaderView::geometriesChanged, this, &DataGrid::updateFrozenGeometry);
+    connect(header_, &QHeaderView::geometriesChanged, this, &DataGrid::updateFrozenGeometry);
 
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::rememberCurrent);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::rememberCurrent);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
         restoreCurrent();
     });
-    connect(m_model, &GridModel::valuesChanged, m_footer, qOverload<>(&QWidget::update));
-    connect(m_model, &QAbstractItemModel::layoutChanged, m_footer, qOverload<>(&QWidget::update));
-    connect(m_model, &QAbstractItemModel::rowsInserted, m_footer, qOverload<>(&QWidget::update));
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(model_, &GridModel::valuesChanged, footer_, qOverload<>(&QWidget::update));
+    connect(model_, &QAbstractItemModel::layoutChanged, footer_, qOverload<>(&QWidget::update));
+    connect(model_, &QAbstractItemModel::rowsInserted, footer_, qOverload<>(&QWidget::update));
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
-                m_view->verticalHeader()->viewport()->update();
+                view_->verticalHeader()->viewport()->update();
                 if (current.row() != previous.row())
-                    emit currentRowChanged(m_model->sourceRow(current.row()));
+                    emit currentRowChanged(model_->sourceRow(current.row()));
             });
 
-    connect(m_search, &SearchPanel::findRequested, this, &DataGrid::findFromPanel);
+    connect(search_, &SearchPanel::findRequested, this, &DataGrid::findFromPanel);
 
     auto* findAction = new QAction(this);
     findAction->setShortcut(QKeySequence::Find);
@@ -127,154 +127,153 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
     connect(findAction, &QAction::triggered, this, &DataGrid::showFindDialog);
     addAction(findAction);
 
-    m_view->installEventFilter(this);
-    m_frozen->viewport()->installEventFilter(this);
-    setFocusProxy(m_view);
+    view_->installEventFilter(this);
+    frozen_->viewport()->installEventFilter(this);
+    setFocusProxy(view_);
 }
 
 DataGrid::~DataGrid() {
     // The tables ask this object for the columns while they go (their headers' sizes): they
     // go first, while the columns are still there, and send it no last signals.
-    m_model->disconnect(this);
-    m_view->selectionModel()->disconnect(this);
-    m_view->removeEventFilter(this);
-    m_frozen->viewport()->removeEventFilter(this);
-    delete m_findDialog;
-    delete m_view; // with the frozen table and the headers
-    m_view = nullptr;
+    model_->disconnect(this);
+    view_->selectionModel()->disconnect(this);
+    view_->removeEventFilter(this);
+    frozen_->viewport()->removeEventFilter(this);
+    delete findDialog_;
+    delete view_; // with the frozen table and the headers
+    view_ = nullptr;
 }
 
 QTableView* DataGrid::view() const {
-    return m_view;
+    return view_;
 }
 
 QTableView* DataGrid::frozenView() const {
-    return m_frozen;
+    return frozen_;
 }
 
 // --- Columns -----------------------------------------------------------------------------
 
 void DataGrid::setColumns(const QList<GridColumn>& columns) {
-    m_columns = columns;
-    for (const GridColumn& c : m_columns) {
+    columns_ = columns;
+    for (const GridColumn& c : columns_) {
         GridModel::FieldFormat format;
         format.editable = !c.readOnly;
         format.checkBox = c.checkBox;
         format.alignment = c.alignment;
         format.displayFormat = c.displayFormat;
-        m_model->setFieldFormat(c.field, format);
+        model_->setFieldFormat(c.field, format);
     }
-    if (m_model->fieldCount() == 0) {
+    if (model_->fieldCount() == 0) {
         QStringList fields;
-        for (const GridColumn& c : m_columns)
+        for (const GridColumn& c : columns_)
             fields << c.field;
-        m_model->setFields(fields); // resets, which lays the columns out
+        model_->setFields(fields); // resets, which lays the columns out
     } else {
         applyColumns();
     }
 }
 
 QList<GridColumn> DataGrid::columns() const {
-    return m_columns;
+    return columns_;
 }
 
 const GridColumn* DataGrid::columnOfSection(int logical) const {
-    const QString field = m_model->fieldName(logical);
+    const QString field = model_->fieldName(logical);
     if (field.isEmpty())
         return nullptr;
-    for (const GridColumn& c : m_columns)
+    for (const GridColumn& c : columns_)
         if (c.field.compare(field, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
 }
 
 int DataGrid::sectionOfField(const QString& field) const {
-    return m_model->fieldIndex(field);
+    return model_->fieldIndex(field);
 }
 
 void DataGrid::applyColumns() {
-    m_applying = true;
-    const int sections = m_header->count();
+    applying_ = true;
+    const int sections = header_->count();
     QList<bool> configured(sections, false);
     int visual = 0;
-    for (const GridColumn& c : m_columns) {
+    for (const GridColumn& c : columns_) {
         const int logical = sectionOfField(c.field);
         if (logical < 0 || configured.at(logical))
             continue;
         configured[logical] = true;
-        m_header->moveSection(m_header->visualIndex(logical), visual++);
-        m_header->resizeSection(logical, c.width);
-        m_header->setSectionHidden(logical, !c.visible);
+        header_->moveSection(header_->visualIndex(logical), visual++);
+        header_->resizeSection(logical, c.width);
+        header_->setSectionHidden(logical, !c.visible);
     }
     for (int logical = 0; logical < sections; ++logical)
         if (!configured.at(logical))
-            m_header->setSectionHidden(logical, true);
-    m_applying = false;
+            header_->setSectionHidden(logical, true);
+    applying_ = false;
     syncFrozen();
-    m_view->refreshGeometries();
-    m_frozen->refreshGeometries();
-    m_header->viewport()->update();
-    const bool anyFooter = std::any_of(m_columns.begin(), m_columns.end(), [](const GridColumn& c) {
+    view_->refreshGeometries();
+    frozen_->refreshGeometries();
+    header_->viewport()->update();
+    const bool anyFooter = std::any_of(columns_.begin(), columns_.end(), [](const GridColumn& c) {
         return c.footer != FooterKind::None;
     });
-    m_footer->setVisible(m_footerWanted && anyFooter);
-    m_footer->update();
+    footer_->setVisible(footerWanted_ && anyFooter);
+    footer_->update();
 }
 
 void DataGrid::columnMoved() {
-    if (m_applying)
+    if (applying_)
         return;
     // Keep the user's order in the configuration, so that a reload keeps it.
     QList<GridColumn> ordered;
-    QList<bool> taken(m_columns.size(), false);
-    for (int v = 0; v < m_header->count(); ++v) {
-        const QString field = m_model->fieldName(m_header->logicalIndex(v));
-        for (int i = 0; i < m_columns.size(); ++i) {
-            if (!taken.at(i) && m_columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0) {
-                ordered << m_columns.at(i);
+    QList<bool> taken(columns_.size(), false);
+    for (int v = 0; v < header_->count(); ++v) {
+        const QString field = model_->fieldName(header_->logicalIndex(v));
+        for (int i = 0; i < columns_.size(); ++i) {
+            if (!taken.at(i) && columns_.at(i).field.compare(field, Qt::CaseInsensitive) == 0) {
+                ordered << columns_.at(i);
                 taken[i] = true;
             }
         }
     }
-    for (int i = 0; i < m_columns.size(); ++i)
+    for (int i = 0; i < columns_.size(); ++i)
         if (!taken.at(i))
-            ordered << m_columns.at(i);
-    m_columns = ordered;
+            ordered << columns_.at(i);
+    columns_ = ordered;
     syncFrozen();
-    m_footer->update();
+    footer_->update();
 }
 
 void DataGrid::columnResized(int logical, int newSize) {
-    if (m_applying)
+    if (applying_)
         return;
-    const QString field = m_model->fieldName(logical);
-    for (GridColumn& c : m_columns)
+    const QString field = model_->fieldName(logical);
+    for (GridColumn& c : columns_)
         if (c.field.compare(field, Qt::CaseInsensitive) == 0 && newSize > 0)
             c.width = newSize;
     // Both tables show a frozen column: keep its width the same in each.
-    m_applying = true;
-    if (m_header->sectionSize(logical) != newSize && !m_header->isSectionHidden(logical))
-        m_header->resizeSection(logical, newSize);
-    if (m_frozenHeader->sectionSize(logical) != newSize &&
-        !m_frozenHeader->isSectionHidden(logical))
-        m_frozenHeader->resizeSection(logical, newSize);
-    m_applying = false;
+    applying_ = true;
+    if (header_->sectionSize(logical) != newSize && !header_->isSectionHidden(logical))
+        header_->resizeSection(logical, newSize);
+    if (frozenHeader_->sectionSize(logical) != newSize && !frozenHeader_->isSectionHidden(logical))
+        frozenHeader_->resizeSection(logical, newSize);
+    applying_ = false;
     updateFrozenGeometry();
-    m_footer->update();
+    footer_->update();
 }
 
 QStringList DataGrid::visibleFields() const {
     QStringList fields;
-    for (int v = 0; v < m_header->count(); ++v) {
-        const int logical = m_header->logicalIndex(v);
-        if (!m_header->isSectionHidden(logical) && columnOfSection(logical))
-            fields << m_model->fieldName(logical);
+    for (int v = 0; v < header_->count(); ++v) {
+        const int logical = header_->logicalIndex(v);
+        if (!header_->isSectionHidden(logical) && columnOfSection(logical))
+            fields << model_->fieldName(logical);
     }
     return fields;
 }
 
 void DataGrid::setColumnVisible(const QString& field, bool visible) {
-    for (GridColumn& c : m_columns)
+    for (GridColumn& c : columns_)
         if (c.field.compare(field, Qt::CaseInsensitive) == 0)
             c.visible = visible;
     applyColumns();
@@ -282,11 +281,11 @@ void DataGrid::setColumnVisible(const QString& field, bool visible) {
 
 bool DataGrid::isColumnVisible(const QString& field) const {
     const int logical = sectionOfField(field);
-    return logical >= 0 && !m_header->isSectionHidden(logical) && columnOfSection(logical);
+    return logical >= 0 && !header_->isSectionHidden(logical) && columnOfSection(logical);
 }
 
 int DataGrid::columnWidth(const QString& field) const {
-    for (const GridColumn& c : m_columns)
+    for (const GridColumn& c : columns_)
         if (c.field.compare(field, Qt::CaseInsensitive) == 0)
             return c.width;
     return 0;
@@ -295,56 +294,55 @@ int DataGrid::columnWidth(const QString& field) const {
 // --- Frozen columns ------------------------------------------------------------------------
 
 void DataGrid::setFrozenColumns(int count) {
-    m_frozenCount = qMax(0, count);
+    frozenCount_ = qMax(0, count);
     syncFrozen();
 }
 
 void DataGrid::syncFrozen() {
-    m_applying = true;
+    applying_ = true;
     int shown = 0;
-    for (int v = 0; v < m_header->count(); ++v) {
-        const int logical = m_header->logicalIndex(v);
-        const bool visible = !m_header->isSectionHidden(logical);
-        const bool frozen = visible && shown < m_frozenCount;
+    for (int v = 0; v < header_->count(); ++v) {
+        const int logical = header_->logicalIndex(v);
+        const bool visible = !header_->isSectionHidden(logical);
+        const bool frozen = visible && shown < frozenCount_;
         if (visible)
             ++shown;
-        m_frozenHeader->moveSection(m_frozenHeader->visualIndex(logical), v);
-        m_frozenHeader->setSectionHidden(logical, !frozen);
+        frozenHeader_->moveSection(frozenHeader_->visualIndex(logical), v);
+        frozenHeader_->setSectionHidden(logical, !frozen);
         if (frozen)
-            m_frozenHeader->resizeSection(logical, m_header->sectionSize(logical));
+            frozenHeader_->resizeSection(logical, header_->sectionSize(logical));
     }
-    m_applying = false;
+    applying_ = false;
     const bool any = frozenWidth() > 0;
-    m_frozen->setVisible(any);
+    frozen_->setVisible(any);
     updateFrozenGeometry();
-    m_frozenHeader->viewport()->update();
+    frozenHeader_->viewport()->update();
 }
 
 int DataGrid::frozenWidth() const {
-    if (m_frozenCount <= 0)
+    if (frozenCount_ <= 0)
         return 0;
     int width = 0;
-    for (int logical = 0; logical < m_frozenHeader->count(); ++logical)
-        if (!m_frozenHeader->isSectionHidden(logical))
-            width += m_frozenHeader->sectionSize(logical);
+    for (int logical = 0; logical < frozenHeader_->count(); ++logical)
+        if (!frozenHeader_->isSectionHidden(logical))
+            width += frozenHeader_->sectionSize(logical);
     return width;
 }
 
 void DataGrid::updateFrozenGeometry() {
     const int width = frozenWidth();
-    m_view->setFrozenWidth(width);
+    view_->setFrozenWidth(width);
     if (width <= 0) {
-        m_frozen->hide();
+        frozen_->hide();
         return;
     }
-    const int x = m_view->frameWidth() +
-                  (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
-    const int height = m_view->viewport()->height() + m_header->height();
-    m_frozen->setGeometry(x, m_view->frameWidth(), qMin(width, m_view->viewport()->width()),
-                          height);
-    m_frozen->show();
-    m_frozen->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value());
-    m_footer->update();
+    const int x = view_->frameWidth() +
+                  (view_->verticalHeader()->isVisible() ? view_->verticalHeader()->width() : 0);
+    const int height = view_->viewport()->height() + header_->height();
+    frozen_->setGeometry(x, view_->frameWidth(), qMin(width, view_->viewport()->width()), height);
+    frozen_->show();
+    frozen_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value());
+    footer_->update();
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event) {
@@ -353,50 +351,50 @@ void DataGrid::resizeEvent(QResizeEvent* event) {
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         updateFrozenGeometry();
     // The frozen table takes no focus of its own: a click in it gives the keys to the grid.
-    if (watched == m_frozen->viewport() && event->type() == QEvent::MouseButtonPress)
-        m_view->setFocus(Qt::MouseFocusReason);
+    if (watched == frozen_->viewport() && event->type() == QEvent::MouseButtonPress)
+        view_->setFocus(Qt::MouseFocusReason);
     return QWidget::eventFilter(watched, event);
 }
 
 // --- Titles and footer ------------------------------------------------------------------------
 
 void DataGrid::setTitleLines(int lines) {
-    m_titleLines = qBound(0, lines, 3);
-    m_view->refreshGeometries();
-    m_frozen->refreshGeometries();
+    titleLines_ = qBound(0, lines, 3);
+    view_->refreshGeometries();
+    frozen_->refreshGeometries();
     updateFrozenGeometry();
 }
 
 int DataGrid::titleLineCount() const {
-    if (m_titleLines > 0)
-        return m_titleLines;
-    for (const GridColumn& c : m_columns)
+    if (titleLines_ > 0)
+        return titleLines_;
+    for (const GridColumn& c : columns_)
         if (c.title.contains(QLatin1Char('|')))
             return 3;
     return 1;
 }
 
 void DataGrid::setFooterVisible(bool visible) {
-    m_footerWanted = visible;
+    footerWanted_ = visible;
     applyColumns();
 }
 
 bool DataGrid::isFooterVisible() const {
-    return m_footer->isVisibleTo(this);
+    return footer_->isVisibleTo(this);
 }
 
 QVariant DataGrid::footerValue(const QString& field) const {
-    for (const GridColumn& c : m_columns) {
+    for (const GridColumn& c : columns_) {
         if (c.field.compare(field, Qt::CaseInsensitive) != 0)
             continue;
         if (c.footer == FooterKind::Text)
             return c.footerText;
         if (c.footer == FooterKind::Sum) {
-            const int index = m_model->fieldIndex(field);
-            return index < 0 ? QVariant() : QVariant(m_model->sum(index));
+            const int index = model_->fieldIndex(field);
+            return index < 0 ? QVariant() : QVariant(model_->sum(index));
         }
         return {};
     }
@@ -408,7 +406,7 @@ QString DataGrid::footerText(const QString& field) const {
     if (value.typeId() != QMetaType::Double)
         return value.toString();
     QString format;
-    for (const GridColumn& c : m_columns)
+    for (const GridColumn& c : columns_)
         if (c.field.compare(field, Qt::CaseInsensitive) == 0)
             format = c.displayFormat;
     if (format.isEmpty())
@@ -434,8 +432,8 @@ Qt::Alignment DataGrid::footerAlignmentOfSection(int logical) const {
 
 QList<SortKey> DataGrid::sortKeys() const {
     QList<SortKey> keys;
-    for (const SortMarking& m : m_markers) {
-        const int field = m_model->fieldIndex(m.field);
+    for (const SortMarking& m : markers_) {
+        const int field = model_->fieldIndex(m.field);
         if (field >= 0)
             keys << SortKey{field, m.order};
     }
@@ -443,9 +441,9 @@ QList<SortKey> DataGrid::sortKeys() const {
 }
 
 void DataGrid::setSortMarkers(const QList<SortMarking>& markers) {
-    m_markers = markers;
-    m_header->viewport()->update();
-    m_frozenHeader->viewport()->update();
+    markers_ = markers;
+    header_->viewport()->update();
+    frozenHeader_->viewport()->update();
 }
 
 void DataGrid::titleClicked(int logical, Qt::KeyboardModifiers modifiers) {
@@ -453,36 +451,35 @@ void DataGrid::titleClicked(int logical, Qt::KeyboardModifiers modifiers) {
     if (!column || !column->sortable)
         return;
     int marked = -1;
-    for (int i = 0; i < m_markers.size(); ++i)
-        if (m_markers.at(i).field.compare(column->field, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < markers_.size(); ++i)
+        if (markers_.at(i).field.compare(column->field, Qt::CaseInsensitive) == 0)
             marked = i;
     auto turned = [](Qt::SortOrder o) {
         return o == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     };
-    if (m_multiSort && (modifiers & Qt::ControlModifier)) {
+    if (multiSort_ && (modifiers & Qt::ControlModifier)) {
         if (marked >= 0)
-            m_markers[marked].order = turned(m_markers.at(marked).order);
+            markers_[marked].order = turned(markers_.at(marked).order);
         else
-            m_markers << SortMarking{column->field, Qt::AscendingOrder};
+            markers_ << SortMarking{column->field, Qt::AscendingOrder};
     } else {
         const Qt::SortOrder order =
-            marked >= 0 ? turned(m_markers.at(marked).order) : Qt::AscendingOrder;
-        m_markers = {SortMarking{column->field, order}};
+            marked >= 0 ? turned(markers_.at(marked).order) : Qt::AscendingOrder;
+        markers_ = {SortMarking{column->field, order}};
     }
-    m_header->viewport()->update();
-    m_frozenHeader->viewport()->update();
+    header_->viewport()->update();
+    frozenHeader_->viewport()->update();
     emit sortMarkingChanged();
 }
 
 // --- Rows -----------------------------------------------------------------------------------
 
 void DataGrid::setRowColor(GridModel::RowColor callback) {
-    m_model->setRowColor(std::move(callback));
+    model_->setRowColor(std::move(callback));
 }
 
 void DataGrid::setRowSelection(bool wholeRows, bool multiSelect) {
-    for (QTableView* table :
-         {static_cast<QTableView*>(m_view), static_cast<QTableView*>(m_frozen)}) {
+    for (QTableView* table : {static_cast<QTableView*>(view_), static_cast<QTableView*>(frozen_)}) {
         table->setSelectionBehavior(wholeRows ? QAbstractItemView::SelectRows
                                               : QAbstractItemView::SelectItems);
         table->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
@@ -492,63 +489,63 @@ void DataGrid::setRowSelection(bool wholeRows, bool multiSelect) {
 
 QList<int> DataGrid::selectedSourceRows() const {
     QList<int> rows;
-    for (const QModelIndex& index : m_view->selectionModel()->selectedIndexes())
+    for (const QModelIndex& index : view_->selectionModel()->selectedIndexes())
         if (!rows.contains(index.row()))
             rows << index.row();
     std::sort(rows.begin(), rows.end());
     for (int& row : rows)
-        row = m_model->sourceRow(row);
+        row = model_->sourceRow(row);
     return rows;
 }
 
 int DataGrid::currentSourceRow() const {
-    const QModelIndex current = m_view->currentIndex();
-    return current.isValid() ? m_model->sourceRow(current.row()) : -1;
+    const QModelIndex current = view_->currentIndex();
+    return current.isValid() ? model_->sourceRow(current.row()) : -1;
 }
 
 bool DataGrid::setCurrentSourceRow(int sourceRow) {
-    const int row = m_model->shownRow(sourceRow);
+    const int row = model_->shownRow(sourceRow);
     if (row < 0)
         return false;
-    int column = m_view->currentIndex().column();
-    if (column < 0 || m_header->isSectionHidden(column)) {
+    int column = view_->currentIndex().column();
+    if (column < 0 || header_->isSectionHidden(column)) {
         const QStringList fields = visibleFields();
-        column = fields.isEmpty() ? 0 : m_model->fieldIndex(fields.first());
+        column = fields.isEmpty() ? 0 : model_->fieldIndex(fields.first());
     }
-    const QModelIndex index = m_model->index(row, column);
-    m_view->setCurrentIndex(index);
-    m_view->scrollTo(index);
+    const QModelIndex index = model_->index(row, column);
+    view_->setCurrentIndex(index);
+    view_->scrollTo(index);
     return true;
 }
 
 void DataGrid::rememberCurrent() {
-    m_rememberedRow = currentSourceRow();
+    rememberedRow_ = currentSourceRow();
 }
 
 void DataGrid::restoreCurrent() {
     // As a data set's cursor: on the same record when it is still shown, else on the first.
-    const bool kept = m_rememberedRow >= 0 && setCurrentSourceRow(m_rememberedRow);
-    if (!kept && m_model->shownRowCount() > 0)
-        setCurrentSourceRow(m_model->sourceRow(0));
-    m_rememberedRow = -1;
+    const bool kept = rememberedRow_ >= 0 && setCurrentSourceRow(rememberedRow_);
+    if (!kept && model_->shownRowCount() > 0)
+        setCurrentSourceRow(model_->sourceRow(0));
+    rememberedRow_ = -1;
 }
 
 // --- Search -----------------------------------------------------------------------------------
 
 void DataGrid::setSearchPanelVisible(bool visible) {
-    m_search->setVisible(visible);
+    search_->setVisible(visible);
 }
 
 bool DataGrid::isSearchPanelVisible() const {
-    return m_search->isVisibleTo(this);
+    return search_->isVisibleTo(this);
 }
 
 bool DataGrid::find(const QString& text, bool forward, bool matchCase, bool wholeCell,
                     bool currentColumnOnly, bool includeCurrent) {
-    const QModelIndex current = m_view->currentIndex();
+    const QModelIndex current = view_->currentIndex();
     QList<int> fields;
     for (const QString& name : visibleFields())
-        fields << m_model->fieldIndex(name);
+        fields << model_->fieldIndex(name);
     if (currentColumnOnly && current.isValid())
         fields = {current.column()};
     CellPosition start;
@@ -562,12 +559,12 @@ bool DataGrid::find(const QString& text, bool forward, bool matchCase, bool whol
     options.forward = forward;
     options.matchCase = matchCase;
     options.wholeCell = wholeCell;
-    const CellPosition found = findCell(*m_model, fields, start, includeCurrent, text, options);
+    const CellPosition found = findCell(*model_, fields, start, includeCurrent, text, options);
     if (!found.isValid())
         return false;
-    const QModelIndex index = m_model->index(found.row, fields.at(found.column));
-    m_view->setCurrentIndex(index);
-    m_view->scrollTo(index);
+    const QModelIndex index = model_->index(found.row, fields.at(found.column));
+    view_->setCurrentIndex(index);
+    view_->scrollTo(index);
     return true;
 }
 
@@ -577,23 +574,23 @@ bool DataGrid::findText(const QString& text, bool forward, bool matchCase, bool 
 }
 
 void DataGrid::findFromPanel(const QString& text, bool forward, bool includeCurrent) {
-    m_search->setNotFound(!text.isEmpty() &&
-                          !find(text, forward, false, false, false, includeCurrent));
+    search_->setNotFound(!text.isEmpty() &&
+                         !find(text, forward, false, false, false, includeCurrent));
 }
 
 void DataGrid::showFindDialog() {
-    if (!m_findDialog) {
-        m_findDialog = new FindDialog(this);
-        connect(m_findDialog, &FindDialog::findNext, this,
+    if (!findDialog_) {
+        findDialog_ = new FindDialog(this);
+        connect(findDialog_, &FindDialog::findNext, this,
                 [this](const QString& text, bool forward, bool matchCase, bool wholeCell,
                        bool currentColumnOnly) {
-                    m_findDialog->setNotFound(
+                    findDialog_->setNotFound(
                         !findText(text, forward, matchCase, wholeCell, currentColumnOnly));
                 });
     }
-    m_findDialog->show();
-    m_findDialog->raise();
-    m_findDialog->activateWindow();
+    findDialog_->show();
+    findDialog_->raise();
+    findDialog_->activateWindow();
 }
 
 // --- Export ------------------------------------------------------------------------------------

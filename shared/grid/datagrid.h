@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gridmodel.h"
-#include "gridtypes.h"
+#include "grid/gridmodel.h"
+#include "grid/gridtypes.h"
 
 #include <QList>
 #include <QWidget>
@@ -40,7 +40,7 @@ public:
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
 
-    GridModel* model() const { return m_model; }
+    GridModel* model() const { return model_; }
     // The scrolling table (for focus, key handling, tests). Its current index is the
     // current row.
     QTableView* view() const;
@@ -64,7 +64,7 @@ public:
 
     // Number of leading shown columns that stay in place while the rest scrolls.
     void setFrozenColumns(int count);
-    int frozenColumns() const { return m_frozenCount; }
+    int frozenColumns() const { return frozenCount_; }
 
     void setFooterVisible(bool visible);
     bool isFooterVisible() const;
@@ -83,13 +83,13 @@ public:
     // first time, turned on each further click); with Ctrl (multiple marking) it is added
     // at the end of the marking order, or turned when already marked. Each click emits
     // sortMarkingChanged; the grid itself never sorts.
-    QList<SortMarking> sortMarkers() const { return m_markers; }
+    QList<SortMarking> sortMarkers() const { return markers_; }
     // The markers as sort keys of the model's fields (markers of unknown fields left out).
     QList<SortKey> sortKeys() const;
     // Sets the markers without emitting sortMarkingChanged.
     void setSortMarkers(const QList<SortMarking>& markers);
     void clearSortMarkers() { setSortMarkers({}); }
-    void setMultiSortMarking(bool on) { m_multiSort = on; }
+    void setMultiSortMarking(bool on) { multiSort_ = on; }
 
     // --- Rows --------------------------------------------------------------------------
     void setRowColor(GridModel::RowColor callback);
@@ -151,23 +151,23 @@ private:
     void rememberCurrent();
     void restoreCurrent();
 
-    GridModel* m_model;
-    GridTableView* m_view;
-    GridTableView* m_frozen;
-    GroupHeader* m_header;
-    GroupHeader* m_frozenHeader;
-    FooterBar* m_footer;
-    SearchPanel* m_search;
-    FindDialog* m_findDialog = nullptr;
-    GridDelegate* m_delegate;
-    QList<GridColumn> m_columns;
-    QList<SortMarking> m_markers;
-    bool m_multiSort = true;
-    int m_frozenCount = 0;
-    int m_titleLines = 0;
-    int m_rememberedRow = -1;
-    bool m_footerWanted = true;
-    bool m_applying = false; // columns being laid out: header signals are ours
+    GridModel* model_;
+    GridTableView* view_;
+    GridTableView* frozen_;
+    GroupHeader* header_;
+    GroupHeader* frozenHeader_;
+    FooterBar* footer_;
+    SearchPanel* search_;
+    FindDialog* findDialog_ = nullptr;
+    GridDelegate* delegate_;
+    QList<GridColumn> columns_;
+    QList<SortMarking> markers_;
+    bool multiSort_ = true;
+    int frozenCount_ = 0;
+    int titleLines_ = 0;
+    int rememberedRow_ = -1;
+    bool footerWanted_ = true;
+    bool applying_ = false; // columns being laid out: header signals are ours
 };
 
 } // namespace grid

@@ -1,6 +1,6 @@
-#include "fieldvalues.h"
+#include "grid/fieldvalues.h"
 
-#include "valuetypes.h"
+#include "export/valuetypes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -222,45 +222,45 @@ QString defaultFormat(FieldType type) {
 }
 
 Formatter::Formatter(FieldType type, const QString& displayFormat)
-    : m_type(type), m_pattern(displayFormat.isEmpty() ? defaultFormat(type) : displayFormat),
-      m_ownPattern(!displayFormat.isEmpty()), m_number(numberPattern(m_pattern)),
-      m_zero(0.5 * std::pow(10.0, -m_number.decimals)),
-      m_dayMonthYear(m_pattern == QLatin1String("dd.MM.yyyy")) {}
+    : type_(type), pattern_(displayFormat.isEmpty() ? defaultFormat(type) : displayFormat),
+      ownPattern_(!displayFormat.isEmpty()), number_(numberPattern(pattern_)),
+      zero_(0.5 * std::pow(10.0, -number_.decimals)),
+      dayMonthYear_(pattern_ == QLatin1String("dd.MM.yyyy")) {}
 
 QString Formatter::operator()(const QVariant& value) const {
     if (spreadsheet::isNullValue(value))
         return {};
-    switch (m_type) {
+    switch (type_) {
     case FieldType::Integer:
     case FieldType::Number: {
-        if (m_type == FieldType::Integer && m_number.decimals == 0)
-            return russian(m_number.grouping).toString(value.toLongLong());
+        if (type_ == FieldType::Integer && number_.decimals == 0)
+            return russian(number_.grouping).toString(value.toLongLong());
         double d = value.typeId() == QMetaType::Double
                        ? *static_cast<const double*>(value.constData())
                        : value.toDouble();
         // A value that rounds to zero is written without a minus sign.
-        if (std::fabs(d) < m_zero)
+        if (std::fabs(d) < zero_)
             d = 0.0;
         if (!std::isfinite(d))
-            return russian(m_number.grouping).toString(d, 'f', m_number.decimals);
-        return russianNumber(d, m_number.decimals, m_number.grouping);
+            return russian(number_.grouping).toString(d, 'f', number_.decimals);
+        return russianNumber(d, number_.decimals, number_.grouping);
     }
     case FieldType::Date: {
         const QDate date = value.toDate();
-        if (m_dayMonthYear && date.isValid() && date.year() > 0 && date.year() < 10000) {
+        if (dayMonthYear_ && date.isValid() && date.year() > 0 && date.year() < 10000) {
             char buffer[16];
             std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", date.day(), date.month(),
                           date.year());
             return QString::fromLatin1(buffer);
         }
-        return date.toString(m_pattern);
+        return date.toString(pattern_);
     }
     case FieldType::DateTime: {
         const QDateTime dt = value.toDateTime();
         // A date stored with a time of day holds only the date when the time is midnight.
-        if (!m_ownPattern && dt.time() == QTime(0, 0))
+        if (!ownPattern_ && dt.time() == QTime(0, 0))
             return Formatter(FieldType::Date, {})(QVariant(dt.date()));
-        return dt.toString(m_pattern);
+        return dt.toString(pattern_);
     }
     case FieldType::Boolean:
         return value.toBool() ? QStringLiteral("Да") : QStringLiteral("Нет");

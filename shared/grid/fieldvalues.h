@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gridtypes.h"
+#include "grid/gridtypes.h"
 
 #include <QString>
 #include <QVariant>
@@ -39,12 +39,12 @@ public:
     QString operator()(const QVariant& value) const;
 
 private:
-    FieldType m_type = FieldType::Text;
-    QString m_pattern;
-    bool m_ownPattern = false;
-    NumberPattern m_number;
-    double m_zero = 0.005;       // smaller magnitudes round to zero
-    bool m_dayMonthYear = false; // "dd.MM.yyyy", written without the general routine
+    FieldType type_ = FieldType::Text;
+    QString pattern_;
+    bool ownPattern_ = false;
+    NumberPattern number_;
+    double zero_ = 0.005;       // smaller magnitudes round to zero
+    bool dayMonthYear_ = false; // "dd.MM.yyyy", written without the general routine
 };
 
 // The same for one value.

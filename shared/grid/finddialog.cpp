@@ -1,4 +1,4 @@
-#include "finddialog.h"
+#include "grid/finddialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -17,26 +17,26 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Найти"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("findText"));
-    form->addRow(QStringLiteral("Текст:"), m_text);
+    text_ = new QLineEdit(this);
+    text_->setObjectName(QStringLiteral("findText"));
+    form->addRow(QStringLiteral("Текст:"), text_);
     layout->addLayout(form);
-    m_matchCase = new QCheckBox(QStringLiteral("С учетом регистра"), this);
-    m_wholeCell = new QCheckBox(QStringLiteral("Ячейка целиком"), this);
-    m_currentColumn = new QCheckBox(QStringLiteral("Только в текущем столбце"), this);
-    layout->addWidget(m_matchCase);
-    layout->addWidget(m_wholeCell);
-    layout->addWidget(m_currentColumn);
+    matchCase_ = new QCheckBox(QStringLiteral("С учетом регистра"), this);
+    wholeCell_ = new QCheckBox(QStringLiteral("Ячейка целиком"), this);
+    currentColumn_ = new QCheckBox(QStringLiteral("Только в текущем столбце"), this);
+    layout->addWidget(matchCase_);
+    layout->addWidget(wholeCell_);
+    layout->addWidget(currentColumn_);
     auto* direction = new QGroupBox(QStringLiteral("Направление"), this);
     auto* dirLayout = new QHBoxLayout(direction);
-    m_down = new QRadioButton(QStringLiteral("Вниз"), direction);
+    down_ = new QRadioButton(QStringLiteral("Вниз"), direction);
     auto* up = new QRadioButton(QStringLiteral("Вверх"), direction);
-    m_down->setChecked(true);
-    dirLayout->addWidget(m_down);
+    down_->setChecked(true);
+    dirLayout->addWidget(down_);
     dirLayout->addWidget(up);
     layout->addWidget(direction);
-    m_status = new QLabel(this);
-    layout->addWidget(m_status);
+    status_ = new QLabel(this);
+    layout->addWidget(status_);
     auto* buttons = new QDialogButtonBox(this);
     auto* find = buttons->addButton(QStringLiteral("Найти далее"), QDialogButtonBox::ActionRole);
     find->setObjectName(QStringLiteral("findNext"));
@@ -45,21 +45,21 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(find, &QPushButton::clicked, this, [this] {
-        emit findNext(m_text->text(), m_down->isChecked(), m_matchCase->isChecked(),
-                      m_wholeCell->isChecked(), m_currentColumn->isChecked());
+        emit findNext(text_->text(), down_->isChecked(), matchCase_->isChecked(),
+                      wholeCell_->isChecked(), currentColumn_->isChecked());
     });
 }
 
 QString FindDialog::text() const {
-    return m_text->text();
+    return text_->text();
 }
 
 void FindDialog::setText(const QString& text) {
-    m_text->setText(text);
+    text_->setText(text);
 }
 
 void FindDialog::setNotFound(bool notFound) {
-    m_status->setText(notFound ? QStringLiteral("Текст не найден") : QString());
+    status_->setText(notFound ? QStringLiteral("Текст не найден") : QString());
 }
 
 } // namespace grid

@@ -25,12 +25,12 @@ signals:
                   bool currentColumnOnly);
 
 private:
-    QLineEdit* m_text;
-    QCheckBox* m_matchCase;
-    QCheckBox* m_wholeCell;
-    QCheckBox* m_currentColumn;
-    QRadioButton* m_down;
-    QLabel* m_status;
+    QLineEdit* text_;
+    QCheckBox* matchCase_;
+    QCheckBox* wholeCell_;
+    QCheckBox* currentColumn_;
+    QRadioButton* down_;
+    QLabel* status_;
 };
 
 } // namespace grid

@@ -1,7 +1,7 @@
-#include "footerbar.h"
+#include "grid/footerbar.h"
 
-#include "datagrid.h"
-#include "gridtableview.h"
+#include "grid/datagrid.h"
+#include "grid/gridtableview.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -19,7 +19,7 @@ QString fitFooterText(const QString& text, QFont& font, int width) {
     return QFontMetrics(font).horizontalAdvance(text) <= width ? text : QStringLiteral("###");
 }
 
-FooterBar::FooterBar(DataGrid* grid) : QWidget(grid), m_grid(grid) {
+FooterBar::FooterBar(DataGrid* grid) : QWidget(grid), grid_(grid) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -29,11 +29,11 @@ QSize FooterBar::sizeHint() const {
 
 void FooterBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QTableView* view = m_grid->view();
+    const QTableView* view = grid_->view();
     const QHeaderView* header = view->horizontalHeader();
     const int x0 = view->frameWidth() +
                    (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
-    const int frozenWidth = m_grid->frozenWidth();
+    const int frozenWidth = grid_->frozenWidth();
     const int viewportRight = x0 + view->viewport()->width();
     // The footer is drawn in the window colour of the cells.
     painter.fillRect(rect(), palette().color(QPalette::Base));
@@ -49,14 +49,14 @@ void FooterBar::paintEvent(QPaintEvent*) {
         painter.drawLine(cell.topLeft(), cell.topRight());
         painter.drawLine(cell.topRight(), cell.bottomRight());
         painter.setPen(palette().color(QPalette::Text));
-        const QString text = m_grid->footerTextOfSection(logical);
+        const QString text = grid_->footerTextOfSection(logical);
         const QRect room = cell.adjusted(3, 0, -3, 0);
         if (!text.isEmpty()) {
             QFont font = painter.font();
             const QString shown = fitFooterText(text, font, room.width());
             painter.setFont(font);
-            painter.drawText(
-                room, int(m_grid->footerAlignmentOfSection(logical) | Qt::AlignVCenter), shown);
+            painter.drawText(room, int(grid_->footerAlignmentOfSection(logical) | Qt::AlignVCenter),
+                             shown);
         }
         painter.restore();
     };
@@ -72,7 +72,7 @@ void FooterBar::paintEvent(QPaintEvent*) {
         drawCell(logical, x, scrolling);
     }
     if (frozenWidth > 0) {
-        const QHeaderView* frozen = m_grid->frozenView()->horizontalHeader();
+        const QHeaderView* frozen = grid_->frozenView()->horizontalHeader();
         const QRect fixed(x0, 0, frozenWidth, height());
         for (int v = 0; v < frozen->count(); ++v) {
             const int logical = frozen->logicalIndex(v);
@@ -85,13 +85,13 @@ void FooterBar::paintEvent(QPaintEvent*) {
 }
 
 int FooterBar::sectionAt(int x) const {
-    const QTableView* view = m_grid->view();
+    const QTableView* view = grid_->view();
     const int x0 = view->frameWidth() +
                    (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
     if (x < x0)
         return -1;
-    if (x < x0 + m_grid->frozenWidth())
-        return m_grid->frozenView()->horizontalHeader()->logicalIndexAt(x - x0);
+    if (x < x0 + grid_->frozenWidth())
+        return grid_->frozenView()->horizontalHeader()->logicalIndexAt(x - x0);
     return view->horizontalHeader()->logicalIndexAt(x - x0);
 }
 
@@ -99,7 +99,7 @@ bool FooterBar::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int logical = sectionAt(help->pos().x());
-        const QString text = logical < 0 ? QString() : m_grid->footerTextOfSection(logical);
+        const QString text = logical < 0 ? QString() : grid_->footerTextOfSection(logical);
         if (text.trimmed().isEmpty())
             QToolTip::hideText();
         else

@@ -27,7 +27,7 @@ private:
     // The column under a point of the bar, or -1.
     int sectionAt(int x) const;
 
-    DataGrid* m_grid;
+    DataGrid* grid_;
 };
 
 } // namespace grid

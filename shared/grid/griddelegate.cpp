@@ -1,4 +1,4 @@
-#include "griddelegate.h"
+#include "grid/griddelegate.h"
 
 #include <QApplication>
 #include <QKeyEvent>

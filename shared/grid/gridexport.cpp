@@ -1,8 +1,8 @@
-#include "gridexport.h"
+#include "grid/gridexport.h"
 
-#include "datagrid.h"
-#include "fieldvalues.h"
-#include "groupheader.h"
+#include "grid/datagrid.h"
+#include "grid/fieldvalues.h"
+#include "grid/groupheader.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@ QString GridTable::flatTitle(const QString& title) {
     return QStringList{group.trimmed(), own.trimmed()}.join(QLatin1Char(' ')).trimmed();
 }
 
-GridTable::GridTable(const DataGrid& grid) : m_grid(grid) {
+GridTable::GridTable(const DataGrid& grid) : grid_(grid) {
     const GridModel* model = grid.model();
     const QList<GridColumn> columns = grid.columns();
     for (const QString& field : grid.visibleFields()) {
@@ -27,9 +27,9 @@ GridTable::GridTable(const DataGrid& grid) : m_grid(grid) {
                 column = &c;
         if (!column)
             continue;
-        m_fields << index;
-        m_names << field;
-        m_titles << flatTitle(column->title);
+        fields_ << index;
+        names_ << field;
+        titles_ << flatTitle(column->title);
         const FieldType type = model->fieldType(index);
         const QString pattern =
             column->displayFormat.isEmpty() ? values::defaultFormat(type) : column->displayFormat;
@@ -41,28 +41,28 @@ GridTable::GridTable(const DataGrid& grid) : m_grid(grid) {
         const bool numeric = type == FieldType::Number || type == FieldType::Integer;
         format.rightAlign = (column->alignment & Qt::AlignRight) ||
                             (numeric && !(column->alignment & Qt::AlignHorizontal_Mask));
-        m_formats << format;
+        formats_ << format;
         if (column->footer != FooterKind::None)
-            m_hasFooter = true;
+            hasFooter_ = true;
     }
 }
 
 int GridTable::rowCount() const {
-    return m_grid.model()->shownRowCount();
+    return grid_.model()->shownRowCount();
 }
 
 QVariant GridTable::value(int row, int column) const {
-    const GridModel* model = m_grid.model();
-    return model->value(model->sourceRow(row), m_fields.at(column));
+    const GridModel* model = grid_.model();
+    return model->value(model->sourceRow(row), fields_.at(column));
 }
 
 QVariant GridTable::footer(int column) const {
-    const QVariant value = m_grid.footerValue(m_names.at(column));
+    const QVariant value = grid_.footerValue(names_.at(column));
     if (value.typeId() != QMetaType::Double)
         return value;
     // The sum as the footer shows it: a sum of many amounts carries binary noise past the
     // cents (251748.76999999984) that would show in the spreadsheet's own sums.
-    const double scale = std::pow(10.0, m_formats.at(column).decimals);
+    const double scale = std::pow(10.0, formats_.at(column).decimals);
     return std::round(value.toDouble() * scale) / scale;
 }
 

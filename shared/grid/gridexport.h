@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheettable.h"
+#include "export/sheettable.h"
 
 #include <QStringList>
 
@@ -14,24 +14,24 @@ class GridTable : public spreadsheet::Table {
 public:
     explicit GridTable(const DataGrid& grid);
 
-    int columnCount() const override { return int(m_fields.size()); }
-    QString title(int column) const override { return m_titles.at(column); }
-    spreadsheet::ColumnFormat format(int column) const override { return m_formats.at(column); }
+    int columnCount() const override { return int(fields_.size()); }
+    QString title(int column) const override { return titles_.at(column); }
+    spreadsheet::ColumnFormat format(int column) const override { return formats_.at(column); }
     int rowCount() const override;
     QVariant value(int row, int column) const override;
-    bool hasFooter() const override { return m_hasFooter; }
+    bool hasFooter() const override { return hasFooter_; }
     QVariant footer(int column) const override;
 
     // A title as one line: the group and the own title joined by a blank.
     static QString flatTitle(const QString& title);
 
 private:
-    const DataGrid& m_grid;
-    QList<int> m_fields;
-    QStringList m_names;
-    QStringList m_titles;
-    QList<spreadsheet::ColumnFormat> m_formats;
-    bool m_hasFooter = false;
+    const DataGrid& grid_;
+    QList<int> fields_;
+    QStringList names_;
+    QStringList titles_;
+    QList<spreadsheet::ColumnFormat> formats_;
+    bool hasFooter_ = false;
 };
 
 } // namespace grid

@@ -1,7 +1,7 @@
-#include "gridmodel.h"
+#include "grid/gridmodel.h"
 
-#include "fieldvalues.h"
-#include "valuetypes.h"
+#include "export/valuetypes.h"
+#include "grid/fieldvalues.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -71,11 +71,11 @@ void sortByRank(std::vector<int>& order, const std::vector<int>& ranks, int maxR
 } // namespace
 
 const QVariant& RowView::value(int field) const {
-    return m_model->value(m_row, field);
+    return model_->value(row_, field);
 }
 
 QVariant RowView::value(const QString& fieldName) const {
-    return m_model->value(m_row, m_model->fieldIndex(fieldName));
+    return model_->value(row_, model_->fieldIndex(fieldName));
 }
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -85,22 +85,22 @@ GridModel::~GridModel() = default;
 void GridModel::setFields(const QStringList& names, const QList<FieldType>& types) {
     beginResetModel();
     indexFields(names, types);
-    m_rowCount = 0;
-    m_filter = {};
-    m_passes.clear();
-    m_sortKeys.clear();
+    rowCount_ = 0;
+    filter_ = {};
+    passes_.clear();
+    sortKeys_.clear();
     rebuildShown();
     endResetModel();
 }
 
 void GridModel::setRows(const QList<QVariantList>& rows) {
     beginResetModel();
-    m_rowCount = int(rows.size());
-    for (size_t f = 0; f < m_fields.size(); ++f) {
-        Column& c = m_fields[f];
-        c.values.assign(size_t(m_rowCount), QVariant());
+    rowCount_ = int(rows.size());
+    for (size_t f = 0; f < fields_.size(); ++f) {
+        Column& c = fields_[f];
+        c.values.assign(size_t(rowCount_), QVariant());
         c.ranksValid = false;
-        for (int r = 0; r < m_rowCount; ++r) {
+        for (int r = 0; r < rowCount_; ++r) {
             const QVariantList& row = rows.at(r);
             if (int(f) < row.size())
                 c.values[size_t(r)] = values::convert(row.at(int(f)), c.type);
@@ -122,16 +122,16 @@ void GridModel::loadFromQuery(QSqlQuery& query, const QHash<QString, FieldType>&
     }
     beginResetModel();
     indexFields(names, types);
-    m_rowCount = 0;
+    rowCount_ = 0;
     if (query.isActive() && query.isSelect()) {
         if (query.at() != QSql::BeforeFirstRow)
             query.seek(QSql::BeforeFirstRow);
         while (query.next()) {
-            for (size_t f = 0; f < m_fields.size(); ++f) {
-                Column& c = m_fields[f];
+            for (size_t f = 0; f < fields_.size(); ++f) {
+                Column& c = fields_[f];
                 c.values.push_back(values::convert(query.value(int(f)), c.type));
             }
-            ++m_rowCount;
+            ++rowCount_;
         }
     }
     finishLoad();
@@ -140,9 +140,9 @@ void GridModel::loadFromQuery(QSqlQuery& query, const QHash<QString, FieldType>&
 void GridModel::finishLoad() {
     // A new set of rows starts unfiltered and unsorted.
     resolveAutoTypes();
-    m_filter = {};
-    m_passes.clear();
-    m_sortKeys.clear();
+    filter_ = {};
+    passes_.clear();
+    sortKeys_.clear();
     rebuildShown();
     endResetModel();
 }
@@ -152,23 +152,23 @@ void GridModel::clear() {
 }
 
 void GridModel::indexFields(const QStringList& names, const QList<FieldType>& types) {
-    m_fields.clear();
-    m_fieldByName.clear();
-    m_fields.resize(size_t(names.size()));
-    m_formatOf.assign(size_t(names.size()), FieldFormat());
+    fields_.clear();
+    fieldByName_.clear();
+    fields_.resize(size_t(names.size()));
+    formatOf_.assign(size_t(names.size()), FieldFormat());
     for (int i = 0; i < names.size(); ++i) {
-        m_fields[size_t(i)].name = names.at(i);
-        m_fields[size_t(i)].type = i < types.size() ? types.at(i) : FieldType::Auto;
-        m_fieldByName.insert(names.at(i).toLower(), i);
-        m_formatOf[size_t(i)] = m_formats.value(names.at(i).toLower());
+        fields_[size_t(i)].name = names.at(i);
+        fields_[size_t(i)].type = i < types.size() ? types.at(i) : FieldType::Auto;
+        fieldByName_.insert(names.at(i).toLower(), i);
+        formatOf_[size_t(i)] = formats_.value(names.at(i).toLower());
     }
     refreshFormatters();
-    m_sums.clear();
-    m_sumValid.clear();
+    sums_.clear();
+    sumValid_.clear();
 }
 
 void GridModel::resolveAutoTypes() {
-    for (Column& c : m_fields) {
+    for (Column& c : fields_) {
         if (c.type != FieldType::Auto)
             continue;
         c.type = values::detect(c.values);
@@ -179,54 +179,54 @@ void GridModel::resolveAutoTypes() {
 }
 
 void GridModel::refreshFormatters() {
-    m_formatters.clear();
-    for (size_t f = 0; f < m_fields.size(); ++f)
-        m_formatters.emplace_back(m_fields[f].type, m_formatOf[f].displayFormat);
+    formatters_.clear();
+    for (size_t f = 0; f < fields_.size(); ++f)
+        formatters_.emplace_back(fields_[f].type, formatOf_[f].displayFormat);
 }
 
 int GridModel::fieldCount() const {
-    return int(m_fields.size());
+    return int(fields_.size());
 }
 
 QString GridModel::fieldName(int field) const {
-    return field >= 0 && field < fieldCount() ? m_fields[size_t(field)].name : QString();
+    return field >= 0 && field < fieldCount() ? fields_[size_t(field)].name : QString();
 }
 
 int GridModel::fieldIndex(const QString& name) const {
-    return m_fieldByName.value(name.toLower(), -1);
+    return fieldByName_.value(name.toLower(), -1);
 }
 
 FieldType GridModel::fieldType(int field) const {
-    return field >= 0 && field < fieldCount() ? m_fields[size_t(field)].type : FieldType::Text;
+    return field >= 0 && field < fieldCount() ? fields_[size_t(field)].type : FieldType::Text;
 }
 
 void GridModel::setFieldFormat(const QString& fieldName, const FieldFormat& format) {
-    m_formats.insert(fieldName.toLower(), format);
+    formats_.insert(fieldName.toLower(), format);
     const int field = fieldIndex(fieldName);
     if (field >= 0) {
-        m_formatOf[size_t(field)] = format;
-        m_formatters[size_t(field)] =
-            values::Formatter(m_fields[size_t(field)].type, format.displayFormat);
+        formatOf_[size_t(field)] = format;
+        formatters_[size_t(field)] =
+            values::Formatter(fields_[size_t(field)].type, format.displayFormat);
     }
-    if (field >= 0 && !m_shown.empty())
-        emit dataChanged(index(0, field), index(int(m_shown.size()) - 1, field));
+    if (field >= 0 && !shown_.empty())
+        emit dataChanged(index(0, field), index(int(shown_.size()) - 1, field));
 }
 
 GridModel::FieldFormat GridModel::fieldFormat(int field) const {
-    return field >= 0 && size_t(field) < m_formatOf.size() ? m_formatOf[size_t(field)]
-                                                           : FieldFormat();
+    return field >= 0 && size_t(field) < formatOf_.size() ? formatOf_[size_t(field)]
+                                                          : FieldFormat();
 }
 
 const QVariant& GridModel::value(int sourceRow, int field) const {
-    if (field < 0 || field >= fieldCount() || sourceRow < 0 || sourceRow >= m_rowCount)
+    if (field < 0 || field >= fieldCount() || sourceRow < 0 || sourceRow >= rowCount_)
         return nullValue();
-    return m_fields[size_t(field)].values[size_t(sourceRow)];
+    return fields_[size_t(field)].values[size_t(sourceRow)];
 }
 
 void GridModel::setValue(int sourceRow, int field, const QVariant& value) {
-    if (field < 0 || field >= fieldCount() || sourceRow < 0 || sourceRow >= m_rowCount)
+    if (field < 0 || field >= fieldCount() || sourceRow < 0 || sourceRow >= rowCount_)
         return;
-    Column& c = m_fields[size_t(field)];
+    Column& c = fields_[size_t(field)];
     const QVariant converted = values::convert(value, c.type);
     QVariant& slot = c.values[size_t(sourceRow)];
     if (spreadsheet::isNullValue(slot) == spreadsheet::isNullValue(converted) &&
@@ -242,56 +242,56 @@ void GridModel::setValue(int sourceRow, int field, const QVariant& value) {
 }
 
 int GridModel::appendRow(const QVariantList& rowValues) {
-    const int source = m_rowCount;
-    for (size_t f = 0; f < m_fields.size(); ++f) {
-        Column& c = m_fields[f];
+    const int source = rowCount_;
+    for (size_t f = 0; f < fields_.size(); ++f) {
+        Column& c = fields_[f];
         c.values.push_back(int(f) < rowValues.size() ? values::convert(rowValues.at(int(f)), c.type)
                                                      : QVariant());
         c.ranksValid = false;
     }
-    ++m_rowCount;
-    m_order.push_back(source);
+    ++rowCount_;
+    order_.push_back(source);
     bool passes = true;
-    if (m_filter) {
-        passes = m_filter(RowView(*this, source));
-        m_passes.push_back(passes ? 1 : 0);
+    if (filter_) {
+        passes = filter_(RowView(*this, source));
+        passes_.push_back(passes ? 1 : 0);
     }
     if (passes) {
-        const int row = int(m_shown.size());
+        const int row = int(shown_.size());
         beginInsertRows({}, row, row);
-        m_shown.push_back(source);
-        m_shownOfValid = false;
+        shown_.push_back(source);
+        shownOfValid_ = false;
         endInsertRows();
     } else {
-        m_shownOfValid = false;
+        shownOfValid_ = false;
     }
-    m_sumValid.assign(m_fields.size(), 0);
+    sumValid_.assign(fields_.size(), 0);
     for (int f = 0; f < fieldCount(); ++f)
         emit valuesChanged(f);
     return source;
 }
 
 void GridModel::invalidateField(int field) {
-    m_fields[size_t(field)].ranksValid = false;
-    if (size_t(field) < m_sumValid.size())
-        m_sumValid[size_t(field)] = 0;
+    fields_[size_t(field)].ranksValid = false;
+    if (size_t(field) < sumValid_.size())
+        sumValid_[size_t(field)] = 0;
 }
 
 void GridModel::setFilter(Predicate predicate) {
     beginResetModel();
-    m_filter = std::move(predicate);
-    m_passes.clear();
-    if (m_filter) {
-        m_passes.resize(size_t(m_rowCount));
-        for (int r = 0; r < m_rowCount; ++r)
-            m_passes[size_t(r)] = m_filter(RowView(*this, r)) ? 1 : 0;
+    filter_ = std::move(predicate);
+    passes_.clear();
+    if (filter_) {
+        passes_.resize(size_t(rowCount_));
+        for (int r = 0; r < rowCount_; ++r)
+            passes_[size_t(r)] = filter_(RowView(*this, r)) ? 1 : 0;
     }
-    m_shown.clear();
-    for (int r : m_order)
-        if (m_passes.empty() || m_passes[size_t(r)])
-            m_shown.push_back(r);
-    m_shownOfValid = false;
-    m_sumValid.assign(m_fields.size(), 0);
+    shown_.clear();
+    for (int r : order_)
+        if (passes_.empty() || passes_[size_t(r)])
+            shown_.push_back(r);
+    shownOfValid_ = false;
+    sumValid_.assign(fields_.size(), 0);
     endResetModel();
 }
 
@@ -305,7 +305,7 @@ void GridModel::setSort(const QList<SortKey>& keys) {
     for (int i = 0; i < persistent.size(); ++i)
         persistentSource[size_t(i)] = sourceRow(persistent.at(i).row());
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    m_sortKeys = valid;
+    sortKeys_ = valid;
     rebuildShown();
     QModelIndexList to;
     to.reserve(persistent.size());
@@ -354,21 +354,20 @@ bool GridModel::setSortText(const QString& text) {
 }
 
 void GridModel::rebuildShown() {
-    m_order.resize(size_t(m_rowCount));
-    std::iota(m_order.begin(), m_order.end(), 0);
+    order_.resize(size_t(rowCount_));
+    std::iota(order_.begin(), order_.end(), 0);
     // Least significant key first: each stable pass keeps the order of the later keys.
-    for (auto it = m_sortKeys.crbegin(); it != m_sortKeys.crend(); ++it) {
+    for (auto it = sortKeys_.crbegin(); it != sortKeys_.crend(); ++it) {
         const std::vector<int>& r = ranks(it->field);
-        sortByRank(m_order, r, m_fields[size_t(it->field)].maxRank,
-                   it->order == Qt::DescendingOrder);
+        sortByRank(order_, r, fields_[size_t(it->field)].maxRank, it->order == Qt::DescendingOrder);
     }
-    m_shown.clear();
-    m_shown.reserve(m_order.size());
-    for (int r : m_order)
-        if (m_passes.empty() || m_passes[size_t(r)])
-            m_shown.push_back(r);
-    m_shownOfValid = false;
-    m_sumValid.assign(m_fields.size(), 0);
+    shown_.clear();
+    shown_.reserve(order_.size());
+    for (int r : order_)
+        if (passes_.empty() || passes_[size_t(r)])
+            shown_.push_back(r);
+    shownOfValid_ = false;
+    sumValid_.assign(fields_.size(), 0);
 }
 
 // Texts rank without regard to case. The texts are sorted eight case-folded characters at
@@ -444,10 +443,10 @@ void GridModel::rankTexts(const Column& c, const std::vector<char>& nulls) {
 }
 
 const std::vector<int>& GridModel::ranks(int field) const {
-    const Column& c = m_fields[size_t(field)];
-    if (c.ranksValid && c.ranks.size() == size_t(m_rowCount))
+    const Column& c = fields_[size_t(field)];
+    if (c.ranksValid && c.ranks.size() == size_t(rowCount_))
         return c.ranks;
-    const size_t n = size_t(m_rowCount);
+    const size_t n = size_t(rowCount_);
     std::vector<int> idx(n);
     std::iota(idx.begin(), idx.end(), 0);
     std::vector<char> nulls(n);
@@ -513,34 +512,34 @@ const std::vector<int>& GridModel::ranks(int field) const {
 }
 
 int GridModel::sourceRow(int shownRow) const {
-    return shownRow >= 0 && size_t(shownRow) < m_shown.size() ? m_shown[size_t(shownRow)] : -1;
+    return shownRow >= 0 && size_t(shownRow) < shown_.size() ? shown_[size_t(shownRow)] : -1;
 }
 
 int GridModel::shownRow(int sourceRow) const {
-    if (sourceRow < 0 || sourceRow >= m_rowCount)
+    if (sourceRow < 0 || sourceRow >= rowCount_)
         return -1;
-    if (!m_shownOfValid || m_shownOf.size() != size_t(m_rowCount)) {
-        m_shownOf.assign(size_t(m_rowCount), -1);
-        for (size_t i = 0; i < m_shown.size(); ++i)
-            m_shownOf[size_t(m_shown[i])] = int(i);
-        m_shownOfValid = true;
+    if (!shownOfValid_ || shownOf_.size() != size_t(rowCount_)) {
+        shownOf_.assign(size_t(rowCount_), -1);
+        for (size_t i = 0; i < shown_.size(); ++i)
+            shownOf_[size_t(shown_[i])] = int(i);
+        shownOfValid_ = true;
     }
-    return m_shownOf[size_t(sourceRow)];
+    return shownOf_[size_t(sourceRow)];
 }
 
 double GridModel::sum(int field) const {
     if (field < 0 || field >= fieldCount())
         return 0.0;
-    if (m_sums.size() != m_fields.size() || m_sumValid.size() != m_fields.size()) {
-        m_sums.assign(m_fields.size(), 0.0);
-        m_sumValid.assign(m_fields.size(), 0);
+    if (sums_.size() != fields_.size() || sumValid_.size() != fields_.size()) {
+        sums_.assign(fields_.size(), 0.0);
+        sumValid_.assign(fields_.size(), 0);
     }
-    if (m_sumValid[size_t(field)])
-        return m_sums[size_t(field)];
+    if (sumValid_[size_t(field)])
+        return sums_[size_t(field)];
     // Compensated summation: many two-place amounts add up without drifting off by cents.
     double total = 0.0, compensation = 0.0;
-    const Column& c = m_fields[size_t(field)];
-    for (int r : m_shown) {
+    const Column& c = fields_[size_t(field)];
+    for (int r : shown_) {
         const QVariant& v = c.values[size_t(r)];
         if (spreadsheet::isNullValue(v))
             continue;
@@ -554,32 +553,32 @@ double GridModel::sum(int field) const {
             compensation += (x - t) + total;
         total = t;
     }
-    m_sums[size_t(field)] = total + compensation;
-    m_sumValid[size_t(field)] = 1;
-    return m_sums[size_t(field)];
+    sums_[size_t(field)] = total + compensation;
+    sumValid_[size_t(field)] = 1;
+    return sums_[size_t(field)];
 }
 
 QString GridModel::displayText(int sourceRow, int field) const {
-    if (field < 0 || size_t(field) >= m_formatters.size())
+    if (field < 0 || size_t(field) >= formatters_.size())
         return {};
-    return m_formatters[size_t(field)](value(sourceRow, field));
+    return formatters_[size_t(field)](value(sourceRow, field));
 }
 
 void GridModel::setRowColor(RowColor callback) {
-    m_rowColor = std::move(callback);
-    if (!m_shown.empty())
-        emit dataChanged(index(0, 0), index(int(m_shown.size()) - 1, columnCount() - 1),
+    rowColor_ = std::move(callback);
+    if (!shown_.empty())
+        emit dataChanged(index(0, 0), index(int(shown_.size()) - 1, columnCount() - 1),
                          {Qt::BackgroundRole});
 }
 
 QColor GridModel::rowColor(int sourceRow) const {
-    if (!m_rowColor || sourceRow < 0 || sourceRow >= m_rowCount)
+    if (!rowColor_ || sourceRow < 0 || sourceRow >= rowCount_)
         return {};
-    return m_rowColor(RowView(*this, sourceRow));
+    return rowColor_(RowView(*this, sourceRow));
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_shown.size());
+    return parent.isValid() ? 0 : int(shown_.size());
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {

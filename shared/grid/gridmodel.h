@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fieldvalues.h"
-#include "gridtypes.h"
+#include "grid/fieldvalues.h"
+#include "grid/gridtypes.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -22,8 +22,8 @@ class GridModel;
 // Look fields up once with GridModel::fieldIndex and use the index: it is the fast way.
 class RowView {
 public:
-    RowView(const GridModel& model, int sourceRow) : m_model(&model), m_row(sourceRow) {}
-    int sourceRow() const { return m_row; }
+    RowView(const GridModel& model, int sourceRow) : model_(&model), row_(sourceRow) {}
+    int sourceRow() const { return row_; }
     const QVariant& value(int field) const;
     QVariant value(const QString& fieldName) const; // invalid for an unknown name
     bool isNull(int field) const { return value(field).isNull(); }
@@ -31,8 +31,8 @@ public:
     bool isTrue(int field) const { return value(field).toBool(); }
 
 private:
-    const GridModel* m_model;
-    int m_row;
+    const GridModel* model_;
+    int row_;
 };
 
 // A fetched result held on the client (a static set): edits stay in it. Columns of the
@@ -82,7 +82,7 @@ public:
     FieldFormat fieldFormat(int field) const;
 
     // --- Fetched rows, by source number ----------------------------------------------
-    int sourceRowCount() const { return m_rowCount; }
+    int sourceRowCount() const { return rowCount_; }
     const QVariant& value(int sourceRow, int field) const;
     // Changes a value in the set (converted to the field's type). The row keeps its place:
     // the filter and the sort are applied again only when set again. Footer sums follow.
@@ -94,13 +94,13 @@ public:
     // Only rows for which the predicate is true are shown; an empty predicate shows all.
     void setFilter(Predicate predicate);
     void clearFilter() { setFilter({}); }
-    bool isFiltered() const { return bool(m_filter); }
+    bool isFiltered() const { return bool(filter_); }
 
     // --- Sort --------------------------------------------------------------------------
     // Rows ordered by the keys in turn; equal rows keep their fetched order. No keys: the
     // fetched order. Nulls come first in ascending order. Texts compare without case.
     void setSort(const QList<SortKey>& keys);
-    QList<SortKey> sortKeys() const { return m_sortKeys; }
+    QList<SortKey> sortKeys() const { return sortKeys_; }
     // The same from a sort text such as "NamePredpr ASC, DateDoc DESC" (a field without a
     // direction is ascending; an empty text is the fetched order). Returns false and
     // changes nothing when the text names an unknown field.
@@ -109,7 +109,7 @@ public:
     QList<SortKey> parseSortText(const QString& text, bool* ok) const;
 
     // --- Shown rows ----------------------------------------------------------------------
-    int shownRowCount() const { return int(m_shown.size()); }
+    int shownRowCount() const { return int(shown_.size()); }
     int sourceRow(int shownRow) const; // -1 when out of range
     int shownRow(int sourceRow) const; // -1 when filtered out or out of range
 
@@ -147,22 +147,22 @@ private:
     void indexFields(const QStringList& names, const QList<FieldType>& types);
     void refreshFormatters();
 
-    std::vector<Column> m_fields;
-    QHash<QString, int> m_fieldByName;           // lower-case name
-    QHash<QString, FieldFormat> m_formats;       // lower-case name, kept across reloads
-    std::vector<FieldFormat> m_formatOf;         // per field index
-    std::vector<values::Formatter> m_formatters; // per field index
-    int m_rowCount = 0;
-    Predicate m_filter;
-    std::vector<char> m_passes; // per source row, when filtered
-    QList<SortKey> m_sortKeys;
-    std::vector<int> m_order;           // sorted source rows (all of them)
-    std::vector<int> m_shown;           // sorted source rows that pass the filter
-    mutable std::vector<int> m_shownOf; // source row -> shown row, built on demand
-    mutable bool m_shownOfValid = false;
-    mutable std::vector<double> m_sums;
-    mutable std::vector<char> m_sumValid;
-    RowColor m_rowColor;
+    std::vector<Column> fields_;
+    QHash<QString, int> fieldByName_;           // lower-case name
+    QHash<QString, FieldFormat> formats_;       // lower-case name, kept across reloads
+    std::vector<FieldFormat> formatOf_;         // per field index
+    std::vector<values::Formatter> formatters_; // per field index
+    int rowCount_ = 0;
+    Predicate filter_;
+    std::vector<char> passes_; // per source row, when filtered
+    QList<SortKey> sortKeys_;
+    std::vector<int> order_;           // sorted source rows (all of them)
+    std::vector<int> shown_;           // sorted source rows that pass the filter
+    mutable std::vector<int> shownOf_; // source row -> shown row, built on demand
+    mutable bool shownOfValid_ = false;
+    mutable std::vector<double> sums_;
+    mutable std::vector<char> sumValid_;
+    RowColor rowColor_;
 };
 
 } // namespace grid

@@ -1,6 +1,6 @@
-#include "gridsearch.h"
+#include "grid/gridsearch.h"
 
-#include "gridmodel.h"
+#include "grid/gridmodel.h"
 
 #include <algorithm>
 

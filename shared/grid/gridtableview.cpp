@@ -1,4 +1,4 @@
-#include "gridtableview.h"
+#include "grid/gridtableview.h"
 
 #include <QScrollBar>
 
@@ -7,16 +7,16 @@ namespace grid {
 void GridTableView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     const int horizontal = horizontalScrollBar()->value();
     QTableView::scrollTo(index, hint);
-    if (!index.isValid() || m_frozenWidth <= 0)
+    if (!index.isValid() || frozenWidth_ <= 0)
         return;
-    if (m_frozenPart || (m_isFrozen && m_isFrozen(index.column()))) {
+    if (frozenPart_ || (isFrozen_ && isFrozen_(index.column()))) {
         // Frozen cells are always in view: only the rows scroll.
         horizontalScrollBar()->setValue(horizontal);
         return;
     }
     const int x = columnViewportPosition(index.column());
-    if (x < m_frozenWidth)
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - m_frozenWidth);
+    if (x < frozenWidth_)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - frozenWidth_);
 }
 
 } // namespace grid

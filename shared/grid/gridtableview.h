@@ -15,17 +15,17 @@ public:
 
     // Width of the frozen columns over this table (0: none) and whether this is the
     // frozen table itself.
-    void setFrozenWidth(int width) { m_frozenWidth = width; }
-    void setFrozenPart(bool frozen) { m_frozenPart = frozen; }
-    void setIsFrozenColumn(std::function<bool(int logical)> test) { m_isFrozen = std::move(test); }
+    void setFrozenWidth(int width) { frozenWidth_ = width; }
+    void setFrozenPart(bool frozen) { frozenPart_ = frozen; }
+    void setIsFrozenColumn(std::function<bool(int logical)> test) { isFrozen_ = std::move(test); }
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void refreshGeometries() { updateGeometries(); }
 
 private:
-    int m_frozenWidth = 0;
-    bool m_frozenPart = false;
-    std::function<bool(int)> m_isFrozen;
+    int frozenWidth_ = 0;
+    bool frozenPart_ = false;
+    std::function<bool(int)> isFrozen_;
 };
 
 } // namespace grid

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sortmarking.h"
+#include "grid/sortmarking.h"
 
 #include <QColor>
 #include <QString>

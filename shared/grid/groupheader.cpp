@@ -1,6 +1,6 @@
-#include "groupheader.h"
+#include "grid/groupheader.h"
 
-#include "datagrid.h"
+#include "grid/datagrid.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,12 +11,12 @@
 namespace grid {
 
 GroupHeader::GroupHeader(DataGrid* grid, QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), m_grid(grid) {
+    : QHeaderView(Qt::Horizontal, parent), grid_(grid) {
     setSectionsClickable(true);
     setHighlightSections(false);
     setDefaultAlignment(Qt::AlignCenter);
     connect(this, &QHeaderView::sectionClicked, this,
-            [this](int logical) { emit titleClicked(logical, m_pressModifiers); });
+            [this](int logical) { emit titleClicked(logical, pressModifiers_); });
 }
 
 void GroupHeader::splitTitle(const QString& title, QString* group, QString* own) {
@@ -31,7 +31,7 @@ void GroupHeader::splitTitle(const QString& title, QString* group, QString* own)
 }
 
 QString GroupHeader::groupOf(int logical) const {
-    const GridColumn* column = m_grid->columnOfSection(logical);
+    const GridColumn* column = grid_->columnOfSection(logical);
     if (!column)
         return {};
     QString group, own;
@@ -45,9 +45,9 @@ int GroupHeader::groupHeight() const {
 
 QSize GroupHeader::sizeHint() const {
     QSize size = QHeaderView::sizeHint();
-    int height = m_grid->titleLineCount() * fontMetrics().height() + 8;
+    int height = grid_->titleLineCount() * fontMetrics().height() + 8;
     // A title written upwards needs the length of its text.
-    for (const GridColumn& c : m_grid->m_columns) {
+    for (const GridColumn& c : grid_->columns_) {
         if (!c.verticalTitle || !c.visible)
             continue;
         QString group, own;
@@ -88,7 +88,7 @@ QRect GroupHeader::groupRect(int logical) const {
 }
 
 void GroupHeader::paintSection(QPainter* painter, const QRect& rect, int logical) const {
-    const GridColumn* column = m_grid->columnOfSection(logical);
+    const GridColumn* column = grid_->columnOfSection(logical);
     if (!column) {
         QHeaderView::paintSection(painter, rect, logical);
         return;
@@ -109,8 +109,8 @@ void GroupHeader::paintSection(QPainter* painter, const QRect& rect, int logical
         painter->setClipRect(QRect(rect.left(), rect.top(), rect.width(), span.height()));
         style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
         // The group's text is centred on the part of it not under the frozen columns.
-        if (this == m_grid->view()->horizontalHeader() && m_grid->frozenWidth() > span.left())
-            opt.rect.setLeft(qMin(m_grid->frozenWidth(), opt.rect.right()));
+        if (this == grid_->view()->horizontalHeader() && grid_->frozenWidth() > span.left())
+            opt.rect.setLeft(qMin(grid_->frozenWidth(), opt.rect.right()));
         opt.text = group;
         opt.textAlignment = Qt::AlignCenter;
         style()->drawControl(QStyle::CE_HeaderLabel, &opt, painter, this);
@@ -129,7 +129,7 @@ void GroupHeader::paintSection(QPainter* painter, const QRect& rect, int logical
         painter->fillRect(ownRect.adjusted(1, 1, -1, -1), column->titleColor);
 
     // Sort marker: a small triangle at the right, with the marking order when several.
-    const QList<SortMarking> markers = m_grid->sortMarkers();
+    const QList<SortMarking> markers = grid_->sortMarkers();
     int markerPos = -1;
     for (int i = 0; i < markers.size(); ++i)
         if (markers.at(i).field.compare(column->field, Qt::CaseInsensitive) == 0)
@@ -179,7 +179,7 @@ void GroupHeader::paintSection(QPainter* painter, const QRect& rect, int logical
 }
 
 void GroupHeader::mousePressEvent(QMouseEvent* event) {
-    m_pressModifiers = event->modifiers();
+    pressModifiers_ = event->modifiers();
     QHeaderView::mousePressEvent(event);
 }
 

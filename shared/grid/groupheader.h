@@ -34,8 +34,8 @@ private:
     QString groupOf(int logical) const;
     int groupHeight() const;
 
-    DataGrid* m_grid;
-    Qt::KeyboardModifiers m_pressModifiers;
+    DataGrid* grid_;
+    Qt::KeyboardModifiers pressModifiers_;
 };
 
 } // namespace grid

@@ -1,4 +1,4 @@
-#include "rowindicator.h"
+#include "grid/rowindicator.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

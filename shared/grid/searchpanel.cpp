@@ -1,4 +1,4 @@
-#include "searchpanel.h"
+#include "grid/searchpanel.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,11 +13,11 @@ SearchPanel::SearchPanel(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(4);
     layout->addWidget(new QLabel(QStringLiteral("Поиск:"), this));
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(QStringLiteral("searchEdit"));
-    m_edit->setClearButtonEnabled(true);
-    m_edit->setMaximumWidth(260);
-    layout->addWidget(m_edit);
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(QStringLiteral("searchEdit"));
+    edit_->setClearButtonEnabled(true);
+    edit_->setMaximumWidth(260);
+    layout->addWidget(edit_);
     auto* next = new QToolButton(this);
     next->setArrowType(Qt::DownArrow);
     next->setToolTip(QStringLiteral("Найти далее"));
@@ -26,22 +26,22 @@ SearchPanel::SearchPanel(QWidget* parent) : QWidget(parent) {
     previous->setToolTip(QStringLiteral("Найти назад"));
     layout->addWidget(next);
     layout->addWidget(previous);
-    m_status = new QLabel(this);
-    layout->addWidget(m_status);
+    status_ = new QLabel(this);
+    layout->addWidget(status_);
     layout->addStretch(1);
 
-    connect(m_edit, &QLineEdit::textEdited, this,
+    connect(edit_, &QLineEdit::textEdited, this,
             [this](const QString& text) { emit findRequested(text, true, true); });
-    connect(m_edit, &QLineEdit::returnPressed, this,
-            [this] { emit findRequested(m_edit->text(), true, false); });
+    connect(edit_, &QLineEdit::returnPressed, this,
+            [this] { emit findRequested(edit_->text(), true, false); });
     connect(next, &QToolButton::clicked, this,
-            [this] { emit findRequested(m_edit->text(), true, false); });
+            [this] { emit findRequested(edit_->text(), true, false); });
     connect(previous, &QToolButton::clicked, this,
-            [this] { emit findRequested(m_edit->text(), false, false); });
+            [this] { emit findRequested(edit_->text(), false, false); });
 }
 
 void SearchPanel::setNotFound(bool notFound) {
-    m_status->setText(notFound ? QStringLiteral("Не найдено") : QString());
+    status_->setText(notFound ? QStringLiteral("Не найдено") : QString());
 }
 
 } // namespace grid

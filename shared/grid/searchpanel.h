@@ -13,7 +13,7 @@ class SearchPanel : public QWidget {
     Q_OBJECT
 public:
     explicit SearchPanel(QWidget* parent);
-    QLineEdit* edit() const { return m_edit; }
+    QLineEdit* edit() const { return edit_; }
     // Shows whether the last search found nothing.
     void setNotFound(bool notFound);
 
@@ -22,8 +22,8 @@ signals:
     void findRequested(const QString& text, bool forward, bool includeCurrent);
 
 private:
-    QLineEdit* m_edit;
-    QLabel* m_status;
+    QLineEdit* edit_;
+    QLabel* status_;
 };
 
 } // namespace grid

@@ -1,4 +1,4 @@
-#include "invoicenumber.h"
+#include "invoice/invoicenumber.h"
 
 namespace invoice {
 

@@ -31,7 +31,9 @@ private slots:
         QTest::addColumn<QString>("tsql");
         QTest::addColumn<QString>("sqlite");
         QTest::newRow("int") << "SELECT CAST(SUBSTRING(x, 11, 4) AS int)"
-                             << "SELECT t_cast_int(SUBSTRING(x, 11, 4), 'int')";
+                             << "SELECT t_cast_int(t_substring(x, 11, 4), 'int')";
+        QTest::newRow("date") << "SELECT CAST(d AS date), CAST(d AS datetime)"
+                              << "SELECT t_cast_date(d), (d)";
         QTest::newRow("integer keeps its name") << "SELECT CAST(x AS INTEGER)"
                                                 << "SELECT t_cast_int(x, 'integer')";
         QTest::newRow("nested, text outside")
@@ -92,6 +94,13 @@ private slots:
             << "CAST(CAST('123456789012345678901234' AS decimal(38,0)) AS varchar(50))"
             << QVariant("123456789012345678901234");
         QTest::newRow("two places") << "CAST('10.005' AS decimal(18,2))" << QVariant(10.01);
+        QTest::newRow("date drops the time")
+            << "CAST('2026-03-31 10:20:00' AS date)" << QVariant("2026-03-31");
+        QTest::newRow("date of a midnight")
+            << "CAST('2026-03-31 00:00:00' AS date)" << QVariant("2026-03-31");
+        QTest::newRow("date from the unseparated form")
+            << "CAST('20260331' AS date)" << QVariant("2026-03-31");
+        QTest::newRow("date of null") << "CAST(NULL AS date)" << QVariant();
     }
     void converts() {
         QFETCH(QString, expression);
@@ -148,6 +157,18 @@ private slots:
             << "Arithmetic overflow error converting varchar to data type numeric.";
         QTest::newRow("sign alone to decimal") << "CAST('-' AS decimal(38,0))"
                                                << "Error converting data type varchar to numeric.";
+        QTest::newRow("real beyond bigint")
+            << "CAST(1e30 AS bigint)"
+            << "Arithmetic overflow error converting expression to data type bigint.";
+        QTest::newRow("negative real beyond bigint")
+            << "CAST(-1e19 AS bigint)"
+            << "Arithmetic overflow error converting expression to data type bigint.";
+        QTest::newRow("real beyond int") << "CAST(-1e30 AS int)"
+                                         << "Arithmetic overflow error converting expression to "
+                                            "data type int.";
+        QTest::newRow("no date") << "CAST('31.03.2026' AS date)"
+                                 << "Conversion failed when converting date and/or time from "
+                                    "character string.";
         QTest::newRow("too many digits")
             << "CAST('1000' AS decimal(3,1))"
             << "Arithmetic overflow error converting varchar to data type numeric.";

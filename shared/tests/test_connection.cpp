@@ -45,6 +45,65 @@ private slots:
         QCOMPARE(target.odbcConnectionString, odbc);
     }
 
+    void passesOptionsOn_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("odbc");
+        QTest::addColumn<int>("timeout");
+        const QString ms = QStringLiteral("ODBC Driver 18 for SQL Server");
+        const QString tds = QStringLiteral("FreeTDS");
+        QTest::newRow("Database as Initial Catalog")
+            << QStringLiteral("Provider=SQLOLEDB.1;Data Source=srv;Database=buh;User ID=u") << tds
+            << QStringLiteral("DRIVER={FreeTDS};SERVER=srv;DATABASE=buh;UID=u;") << 30;
+        QTest::newRow("Initial Catalog wins over Database")
+            << QStringLiteral("Provider=SQLOLEDB.1;Data Source=srv;Database=x;Initial Catalog=buh")
+            << tds << QStringLiteral("DRIVER={FreeTDS};SERVER=srv;DATABASE=buh;") << 30;
+        QTest::newRow("encrypted, certificate trusted")
+            << QStringLiteral("Provider=MSOLEDBSQL;Data Source=srv;Initial Catalog=buh;"
+                              "Encrypt=True;TrustServerCertificate=True")
+            << ms
+            << QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;DATABASE=buh;"
+                              "Encrypt=yes;TrustServerCertificate=yes;")
+            << 30;
+        QTest::newRow("unencrypted on request")
+            << QStringLiteral("Provider=SQLOLEDB.1;Data Source=srv;Encrypt=no;"
+                              "TrustServerCertificate=false")
+            << ms
+            << QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;Encrypt=no;"
+                              "TrustServerCertificate=no;")
+            << 30;
+        QTest::newRow("strict encryption")
+            << QStringLiteral("Provider=MSOLEDBSQL19;Data Source=srv;Encrypt=Strict") << ms
+            << QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;Encrypt=strict;")
+            << 30;
+        QTest::newRow("encryption in FreeTDS's words")
+            << QStringLiteral("Provider=SQLOLEDB.1;Data Source=srv;Encrypt=True;"
+                              "TrustServerCertificate=True")
+            << tds << QStringLiteral("DRIVER={FreeTDS};SERVER=srv;Encryption=require;") << 30;
+        QTest::newRow("FreeTDS unencrypted unless the server asks")
+            << QStringLiteral("Provider=SQLOLEDB.1;Data Source=srv;Encrypt=False") << tds
+            << QStringLiteral("DRIVER={FreeTDS};SERVER=srv;Encryption=request;") << 30;
+        QTest::newRow("connect timeout")
+            << QStringLiteral("Provider=SQLOLEDB.1;Data Source=srv;Connect Timeout=5") << tds
+            << QStringLiteral("DRIVER={FreeTDS};SERVER=srv;") << 5;
+        QTest::newRow("connection timeout, no limit")
+            << QStringLiteral("Provider=SQLOLEDB.1;Data Source=srv;Connection Timeout=0") << tds
+            << QStringLiteral("DRIVER={FreeTDS};SERVER=srv;") << 0;
+        QTest::newRow("timeout that is no number")
+            << QStringLiteral("Provider=SQLOLEDB.1;Data Source=srv;Connect Timeout=soon") << tds
+            << QStringLiteral("DRIVER={FreeTDS};SERVER=srv;") << 30;
+    }
+    void passesOptionsOn() {
+        QFETCH(QString, line);
+        QFETCH(QString, driver);
+        QFETCH(QString, odbc);
+        QFETCH(int, timeout);
+        const db::ConnectionTarget target = db::translateConnectionString(line, QString(), driver);
+        QCOMPARE(target.odbcConnectionString, odbc);
+        QCOMPARE(target.defaultDatabase.isEmpty(), !odbc.contains(QLatin1String("DATABASE=")));
+        QCOMPARE(target.loginTimeout, timeout);
+    }
+
     void configuredDriverIsUsed() {
         const auto target = db::translateConnectionString(
             QStringLiteral("Provider=SQLOLEDB.1;Data Source=s;Initial Catalog=buh"), QString(),
@@ -91,12 +150,39 @@ private slots:
         }
     }
 
+    void masksPasswords_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("plain")
+            << QStringLiteral("Provider=SQLOLEDB.1;Password=abc;User ID=u;Data Source=s")
+            << QStringLiteral("Provider=SQLOLEDB.1;Password=***;User ID=u;Data Source=s");
+        QTest::newRow("double quotes around a semicolon")
+            << QStringLiteral("User ID=u;PWD=\"x;y\";Data Source=s")
+            << QStringLiteral("User ID=u;PWD=***;Data Source=s");
+        QTest::newRow("doubled quote and semicolon inside")
+            << QStringLiteral("Password=\"se;cr\"\"et\";User ID=u")
+            << QStringLiteral("Password=***;User ID=u");
+        QTest::newRow("single quotes with a doubled quote")
+            << QStringLiteral("Password='a;b''c;d';User ID=u")
+            << QStringLiteral("Password=***;User ID=u");
+        QTest::newRow("ODBC braces with a doubled brace")
+            << QStringLiteral("DRIVER={FreeTDS};PWD={p;q}}r;s};UID=u")
+            << QStringLiteral("DRIVER={FreeTDS};PWD=***;UID=u");
+        QTest::newRow("blanks around, key in any case")
+            << QStringLiteral("PASSWORD = \"a;b\" ;User ID=u")
+            << QStringLiteral("PASSWORD = ***;User ID=u");
+        QTest::newRow("unclosed quote masks to the end")
+            << QStringLiteral("User ID=u;Password=\"ab;Data Source=s")
+            << QStringLiteral("User ID=u;Password=***");
+        QTest::newRow("last piece")
+            << QStringLiteral("User ID=u;Pwd=x") << QStringLiteral("User ID=u;Pwd=***");
+        QTest::newRow("empty value")
+            << QStringLiteral("Password=;User ID=u") << QStringLiteral("Password=***;User ID=u");
+    }
     void masksPasswords() {
-        const QString masked = db::maskPassword(
-            QStringLiteral("Provider=SQLOLEDB.1;Password=abc;User ID=u;PWD=\"x;y\";Data Source=s"));
-        QVERIFY(!masked.contains(QStringLiteral("abc")));
-        QVERIFY(!masked.contains(QStringLiteral("x;y")));
-        QVERIFY(masked.contains(QStringLiteral("User ID=u")));
+        QFETCH(QString, line);
+        QFETCH(QString, masked);
+        QCOMPARE(db::maskPassword(line), masked);
     }
 
     void opensSqliteWithAttachedDatabase() {

@@ -1,3 +1,4 @@
+#include "db/dberror.h"
 #include "db/dialect.h"
 
 #include <QtTest>
@@ -51,12 +52,48 @@ private slots:
         QTest::newRow("lock hints")
             << QStringLiteral("select 1 from tbSFSverka WITH (UPDLOCK, HOLDLOCK) where 1=1")
             << QStringLiteral("select 1 from tbSFSverka  where 1=1");
-        QTest::newRow("date casts keep the value")
+        QTest::newRow("datetime casts keep the value, date casts drop the time")
             << QStringLiteral("where DateDoc between CAST(:FirstDate AS datetime) and cast( "
                               "IsNull(:SecDate, GetDate()) as date) and CAST(x AS int) = 1")
-            << QStringLiteral("where DateDoc between (:FirstDate) and ( ifnull(:SecDate, "
-                              "GetDate())) and t_cast_int(x, 'int') = 1");
+            << QStringLiteral("where DateDoc between (:FirstDate) and t_cast_date( "
+                              "ifnull(:SecDate, GetDate())) and t_cast_int(x, 'int') = 1");
         QTest::newRow("session settings") << QStringLiteral("SET NOCOUNT ON") << QString();
+        QTest::newRow("session setting after a comment")
+            << QStringLiteral("-- the server's settings\nSET ANSI_NULLS ON") << QString();
+        QTest::newRow("an UPDATE's SET of a column named like an option")
+            << QStringLiteral("UPDATE t SET ANSI_Flag = 1, NOCOUNT = 2 WHERE x = 1")
+            << QStringLiteral("UPDATE t SET ANSI_Flag = 1, NOCOUNT = 2 WHERE x = 1");
+        QTest::newRow("an UPDATE's SET on a line of its own")
+            << QStringLiteral("UPDATE #t\nSET DATEFORMAT = 'dmy'")
+            << QStringLiteral("UPDATE temp.t\nSET DATEFORMAT = 'dmy'");
+        QTest::newRow("bracketed database and schema")
+            << QStringLiteral(
+                   "select * from [MainDataBase]..[invoices] i join [buh].[dbo].[tbTovOt] "
+                   "d on 1=1 join MainDataBase.[dbo].history h on 1=1 join [dbo].t on 1=1")
+            << QStringLiteral(
+                   "select * from MainDataBase.[invoices] i join main.[tbTovOt] d on 1=1 "
+                   "join MainDataBase.history h on 1=1 join t on 1=1");
+        QTest::newRow("global temporary table")
+            << QStringLiteral("CREATE TABLE ##g (a int); INSERT INTO ##g SELECT a FROM #t")
+            << QStringLiteral("CREATE TEMP TABLE temp.\"##g\" (a int); INSERT INTO temp.\"##g\" "
+                              "SELECT a FROM temp.t");
+        QTest::newRow("index of a global temporary table")
+            << QStringLiteral("CREATE INDEX ix ON ##g (a)")
+            << QStringLiteral("CREATE INDEX temp.ix ON \"##g\" (a)");
+        QTest::newRow("bracket doubled inside a bracketed name")
+            << QStringLiteral("select [a]]#b], \"c\"\"#d\" from #t")
+            << QStringLiteral("select [a]]#b], \"c\"\"#d\" from temp.t");
+        QTest::newRow("identity without seed and step")
+            << QStringLiteral("CREATE TABLE #t (Id int identity, x int)")
+            << QStringLiteral(
+                   "CREATE TEMP TABLE temp.t (Id INTEGER PRIMARY KEY AUTOINCREMENT, x int)");
+        QTest::newRow("substring")
+            << QStringLiteral("select SUBSTRING(NSF, 11, 4), substring (x,1,2)")
+            << QStringLiteral("select t_substring(NSF, 11, 4), t_substring(x,1,2)");
+        QTest::newRow("decimal literal arguments of CONCAT and LEN")
+            << QStringLiteral("select CONCAT('a', 1.50, x.y, -01.5), LEN(.50), LEN(1.50 * 2), 2.50")
+            << QStringLiteral(
+                   "select CONCAT('a', '1.50', x.y, '-1.5'), LEN('0.50'), LEN(1.50 * 2), 2.50");
         QTest::newRow("dateformat")
             << QStringLiteral("  set dateformat dmy\n-- comment only\n") << QString();
     }
@@ -64,6 +101,17 @@ private slots:
         QFETCH(QString, tsql);
         QFETCH(QString, sqlite);
         QCOMPARE(db::toSqlite(tsql), sqlite);
+    }
+
+    void refuses_data() {
+        QTest::addColumn<QString>("tsql");
+        QTest::newRow("identity from 0")
+            << QStringLiteral("CREATE TABLE #t (Id int identity(0,1))");
+        QTest::newRow("identity by 2") << QStringLiteral("CREATE TABLE #t (Id int identity(1, 2))");
+    }
+    void refuses() {
+        QFETCH(QString, tsql);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::toSqlite(tsql));
     }
 
     void schemasFollowTheConnection() {

@@ -99,6 +99,27 @@ private slots:
         QTest::newRow("concat of nulls is empty")
             << "CONCAT('[', CONCAT(NULL, NULL), ']')" << QVariant("[]");
         QTest::newRow("len of blanks") << "Len('   ')" << QVariant(0);
+        QTest::newRow("len of a decimal literal keeps its places") << "LEN(1.50)" << QVariant(4);
+        QTest::newRow("concat of a decimal literal keeps its places")
+            << "CONCAT('a', 1.50, '|', -01.5, '|', .50)" << QVariant("a1.50|-1.5|0.50");
+        QTest::newRow("substring before the first character")
+            << "CONCAT('[', SUBSTRING('abc', -1, 3), ']')" << QVariant("[a]");
+        QTest::newRow("substring from zero")
+            << "CONCAT('[', SUBSTRING('abc', 0, 1), ']')" << QVariant("[]");
+        QTest::newRow("substring past the end") << "SUBSTRING('abcdef', 4, 50)" << QVariant("def");
+        QTest::newRow("substring beyond the text")
+            << "CONCAT('[', SUBSTRING('abc', 5, 2), ']')" << QVariant("[]");
+        QTest::newRow("substring cyrillic") << "SUBSTRING('Товар', 2, 3)" << QVariant("ова");
+        QTest::newRow("substring of a number")
+            << "SUBSTRING('190000001-2026-0000000012', 11, 4)" << QVariant("2026");
+        QTest::newRow("substring of null")
+            << "IsNull(SUBSTRING(NULL, 1, 2), 'null')" << QVariant("null");
+        QTest::newRow("year of the unseparated form") << "YEAR('20260331')" << QVariant(2026);
+        QTest::newRow("month with T before the time")
+            << "Month('2026-03-31T10:00:00')" << QVariant(3);
+        QTest::newRow("day with milliseconds") << "Day('2026-03-31 10:00:00.250')" << QVariant(31);
+        QTest::newRow("dateadd to midnight writes the day")
+            << "DATEADD(hour, 14, '2026-03-31 10:00:00')" << QVariant("2026-04-01");
         QTest::newRow("len of number") << "Len(12345)" << QVariant(5);
         QTest::newRow("charindex") << "CHARINDEX('-', '190000001-2026-0000000012')" << QVariant(10);
         QTest::newRow("charindex case-insensitive") << "CHARINDEX('б', 'АБВ')" << QVariant(2);
@@ -128,6 +149,19 @@ private slots:
             << "CASE WHEN '105' LIKE '10!%' ESCAPE '!' THEN 1 ELSE 0 END" << QVariant(0);
         QTest::newRow("like needs whole match")
             << "CASE WHEN 'abcd' LIKE 'abc' THEN 1 ELSE 0 END" << QVariant(0);
+        QTest::newRow("like ignores the value's trailing blanks")
+            << "CASE WHEN 'abc  ' LIKE 'abc' AND 'abc  ' LIKE 'abc ' THEN 1 ELSE 0 END"
+            << QVariant(1);
+        QTest::newRow("like keeps the pattern's trailing blanks")
+            << "CASE WHEN 'abc' LIKE 'abc ' THEN 1 ELSE 0 END" << QVariant(0);
+        QTest::newRow("like keeps the value's leading blanks")
+            << "CASE WHEN ' abc' LIKE 'abc' THEN 1 ELSE 0 END" << QVariant(0);
+        QTest::newRow("like latin any case")
+            << "CASE WHEN 'AB-7' LIKE 'ab%' AND 'ab-7' LIKE '[A-B]B-_' THEN 1 ELSE 0 END"
+            << QVariant(1);
+        QTest::newRow("like digits only")
+            << "CASE WHEN '0123' NOT LIKE '%[^0-9]%' AND '1e5' LIKE '%[^0-9]%' THEN 1 ELSE 0 END"
+            << QVariant(1);
         QTest::newRow("collation ignores case")
             << "CASE WHEN 'Белорусский РУБЛЬ' = 'белорусский рубль' COLLATE "
                "SQL_Latin1_General_CP1251_CI_AS THEN 1 ELSE 0 END"
@@ -185,10 +219,28 @@ private slots:
         QCOMPARE(got.toString(), expected.toString());
     }
 
+    // The byte-wise LIKE of ASCII texts answers as the general one.
+    void likeOfAsciiBytesAsOfText_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("pattern");
+        for (const char* value : {"0123", "123", "-012", "1e5", "AB-7", "ab 7  ", "", " 0"})
+            for (const char* pattern :
+                 {"0_%", "-0%", "%[^0-9]%", "ab%", "[a-c]%", "%7", "ab 7", "[^a]%", "_", "%", "["})
+                QTest::addRow("'%s' like '%s'", value, pattern) << value << pattern;
+    }
+    void likeOfAsciiBytesAsOfText() {
+        QFETCH(QString, value);
+        QFETCH(QString, pattern);
+        const QByteArray v = value.toLatin1(), p = pattern.toLatin1();
+        QCOMPARE(db::tsql::likeAscii(v.constData(), int(v.size()), p.constData(), int(p.size())),
+                 db::tsql::like(value, pattern));
+    }
+
     void getDateIsNow() {
         const QString now = eval(QStringLiteral("GetDate()")).toString();
         QCOMPARE(now.left(10), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-        QCOMPARE(now.size(), 19);
+        // A time other than midnight is written; midnight is the day alone.
+        QVERIFY2(now.size() == 19 || now.size() == 10, qPrintable(now));
     }
 
     void errorsAsOnTheServer_data() {
@@ -196,6 +248,9 @@ private slots:
         QTest::newRow("negative length") << "Left('abc', -1)";
         QTest::newRow("bad date") << "Month('31.12.2025')";
         QTest::newRow("bad date part") << "DATEADD(week, 1, '2026-01-01')";
+        QTest::newRow("concat of one argument") << "CONCAT('a')";
+        QTest::newRow("substring of negative length") << "SUBSTRING('abc', 1, -1)";
+        QTest::newRow("date with a bad time") << "Year('2026-03-31 25:00')";
     }
     void errorsAsOnTheServer() {
         QFETCH(QString, expression);

@@ -1,4 +1,4 @@
-#include "application.h"
+#include "widgets/application.h"
 
 #include <QApplication>
 

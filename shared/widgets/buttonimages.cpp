@@ -1,4 +1,4 @@
-#include "buttonimages.h"
+#include "widgets/buttonimages.h"
 
 #include <QPainter>
 #include <QPixmap>

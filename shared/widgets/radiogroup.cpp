@@ -1,4 +1,4 @@
-#include "radiogroup.h"
+#include "widgets/radiogroup.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -7,7 +7,7 @@
 namespace widgets {
 
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, int columns, QWidget* parent)
-    : QGroupBox(title, parent), m_group(new QButtonGroup(this)) {
+    : QGroupBox(title, parent), group_(new QButtonGroup(this)) {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setHorizontalSpacing(6);
@@ -15,27 +15,27 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, int colum
     const int rows = (int(items.size()) + columns - 1) / qMax(1, columns);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
-        m_group->addButton(button, i);
-        m_buttons << button;
+        group_->addButton(button, i);
+        buttons_ << button;
         layout->addWidget(button, i % rows, i / rows);
     }
-    connect(m_group, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
+    connect(group_, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
 }
 
 int RadioGroup::itemIndex() const {
-    return m_group->checkedId();
+    return group_->checkedId();
 }
 
 void RadioGroup::setItemIndex(int index) {
-    if (QAbstractButton* b = m_group->button(index)) {
+    if (QAbstractButton* b = group_->button(index)) {
         b->setChecked(true);
         return;
     }
     // An exclusive group keeps one button checked; lift that for the moment of clearing.
-    m_group->setExclusive(false);
-    for (QRadioButton* button : m_buttons)
+    group_->setExclusive(false);
+    for (QRadioButton* button : buttons_)
         button->setChecked(false);
-    m_group->setExclusive(true);
+    group_->setExclusive(true);
 }
 
 } // namespace widgets

@@ -21,15 +21,15 @@ public:
     int itemIndex() const;
     // Chooses an item without a clicked() signal; -1 clears the choice.
     void setItemIndex(int index);
-    QRadioButton* button(int index) const { return m_buttons.value(index); }
+    QRadioButton* button(int index) const { return buttons_.value(index); }
 
 signals:
     // The user chose an item.
     void clicked(int index);
 
 private:
-    QButtonGroup* m_group;
-    QList<QRadioButton*> m_buttons;
+    QButtonGroup* group_;
+    QList<QRadioButton*> buttons_;
 };
 
 } // namespace widgets

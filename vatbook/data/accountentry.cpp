@@ -1,4 +1,4 @@
-#include "accountentry.h"
+#include "data/accountentry.h"
 
 namespace vatbook::accountentry {
 

@@ -1,4 +1,4 @@
-#include "analyticlist.h"
+#include "data/analyticlist.h"
 
 namespace vatbook {
 

@@ -1,4 +1,4 @@
-#include "listquery.h"
+#include "data/listquery.h"
 
 #include "db/batch.h"
 #include "db/dberror.h"

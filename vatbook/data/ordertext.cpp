@@ -1,4 +1,4 @@
-#include "ordertext.h"
+#include "data/ordertext.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "postingrules.h"
+#include "data/postingrules.h"
 
 #include "db/dberror.h"
 

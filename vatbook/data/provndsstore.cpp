@@ -1,4 +1,4 @@
-#include "provndsstore.h"
+#include "data/provndsstore.h"
 
 #include "db/batch.h"
 #include "db/dberror.h"

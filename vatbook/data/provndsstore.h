@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analyticlist.h"
-#include "posting.h"
+#include "data/analyticlist.h"
+#include "data/posting.h"
 
 #include <QHash>
 #include <QSqlDatabase>

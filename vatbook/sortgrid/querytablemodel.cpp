@@ -1,4 +1,4 @@
-#include "querytablemodel.h"
+#include "sortgrid/querytablemodel.h"
 
 #include "data/listquery.h"
 

@@ -1,4 +1,4 @@
-#include "tsortdbgrid.h"
+#include "sortgrid/tsortdbgrid.h"
 
 #include "data/listquery.h"
 #include "data/ordertext.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "querytablemodel.h"
+#include "sortgrid/querytablemodel.h"
 
 #include <QColor>
 #include <QString>

@@ -23,6 +23,9 @@ int main(int argc, char* argv[]) {
     if (!window.FormCreate())
         return 1;
     window.show();
+    // Without a window manager no window becomes active by itself: the picture shows the
+    // window as the user works in it, the grid with the focus.
+    QApplication::setActiveWindow(&window);
     int rc = 0;
     QTimer::singleShot(500, [&] {
         if (!window.grab().save(out))

@@ -5,7 +5,7 @@
 #include "sortgrid/tsortdbgrid.h"
 #include "widgets/recordingmessageboxes.h"
 
-#include <testing/sampledir.h>
+#include "testing/sampledir.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -5,9 +5,10 @@
 #include "data/provndsstore.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "tests/storedposting.h"
 
-#include <lib/referencedata.h>
-#include <testing/sampledir.h>
+#include "lib/referencedata.h"
+#include "testing/sampledir.h"
 
 #include <QtTest>
 
@@ -64,19 +65,7 @@ private slots:
     void injectedTextIsStoredLiterally();
 
 private:
-    // The stored values of posting `id`: idDT, idKT, AUDT, AUKT, PrNDS, NumSpr, IdNDSDt,
-    // IdNDSKt; empty when there is no such row.
-    QVariantList stored(int id) {
-        QSqlQuery q(sample_->db());
-        q.exec(QStringLiteral("SELECT idDT, idKT, AUDT, AUKT, PrNDS, NumSpr, IdNDSDt, IdNDSKt "
-                              "FROM buh.tbSFProvNDS WHERE id1 = %1")
-                   .arg(id));
-        QVariantList values;
-        if (q.next())
-            for (int i = 0; i < 8; ++i)
-                values << q.value(i);
-        return values;
-    }
+    QVariantList stored(int id) { return storedPosting(sample_->db(), id); }
     int rows() {
         return sample_->scalar(QStringLiteral("SELECT count(*) FROM buh.tbSFProvNDS")).toInt();
     }

@@ -2,6 +2,7 @@
 // generated sample database.
 #include "data/listquery.h"
 #include "sortgrid/tsortdbgrid.h"
+#include "tests/storedposting.h"
 #include "widgets/recordingmessageboxes.h"
 #include "window/analyticbox.h"
 #include "window/tfrmaddprovnds.h"
@@ -10,8 +11,8 @@
 
 #include "config/configfiles.h"
 
-#include <lib/referencedata.h>
-#include <testing/sampledir.h>
+#include "lib/referencedata.h"
+#include "testing/sampledir.h"
 
 #include <QAction>
 #include <QFile>
@@ -145,8 +146,7 @@ private:
     int rows() {
         return sample_->scalar(QStringLiteral("SELECT count(*) FROM buh.tbSFProvNDS")).toInt();
     }
-    // The stored PrNDS, NumSpr, AUDT, AUKT, IdNDSDt, IdNDSKt of posting `id`.
-    QVariantList stored(int id);
+    QVariantList stored(int id) { return storedPosting(sample_->db(), id); }
     void clickTitle(int column);
     // Runs `open` (which opens the entry dialog) and `steps` on the open dialog. A dialog still
     // open after the steps is cancelled. False when no dialog opened.
@@ -180,18 +180,6 @@ bool TestVatbookWindow::start() {
         qFatal("window not shown");
     QApplication::setActiveWindow(window_.get());
     return true;
-}
-
-QVariantList TestVatbookWindow::stored(int id) {
-    QSqlQuery q(sample_->db());
-    q.exec(QStringLiteral("SELECT PrNDS, NumSpr, AUDT, AUKT, IdNDSDt, IdNDSKt "
-                          "FROM buh.tbSFProvNDS WHERE id1 = %1")
-               .arg(id));
-    QVariantList values;
-    if (q.next())
-        for (int i = 0; i < 6; ++i)
-            values << q.value(i);
-    return values;
 }
 
 void TestVatbookWindow::clickTitle(int column) {
@@ -425,7 +413,8 @@ void TestVatbookWindow::addMakesTheNewRowCurrent() {
     QCOMPARE(list()->recordCount(), 4);
     const int id = currentId();
     QVERIFY(id > ref::kProvNdsServices);
-    QCOMPARE(stored(id), (QVariantList{3, 905, "01", "25", ref::kNds20, ref::kNds25}));
+    QCOMPARE(stored(id), (QVariantList{ref::kAcc68_2, ref::kAcc18_1, "01", "25", 3, 905,
+                                       ref::kNds20, ref::kNds25}));
     QCOMPARE(noteBox()->text(), QStringLiteral("905"));
     QCOMPARE(window_->rateSign(), 3);
     QCOMPARE(grid()->currentIndex().row(), list()->currentRow());
@@ -453,7 +442,8 @@ void TestVatbookWindow::changeLoadsThePostingBack() {
             d.ok();
         }));
     QCOMPARE(currentId(), ref::kProvNds10);
-    QCOMPARE(stored(ref::kProvNds10), (QVariantList{1, 950, "01", "10", ref::kNds20, ref::kNds10}));
+    QCOMPARE(stored(ref::kProvNds10), (QVariantList{ref::kAcc68_2, ref::kAcc18_1, "01", "10", 1,
+                                                    950, ref::kNds20, ref::kNds10}));
     QCOMPARE(noteBox()->text(), QStringLiteral("950"));
     QCOMPARE(list()->recordCount(), 3);
     QVERIFY(boxes_.boxes.isEmpty());
@@ -683,8 +673,8 @@ void TestVatbookWindow::rateSign() {
                 QStringLiteral("777")));
     QCOMPARE(window_->rateSign(), sign);
     const QVariantList v = stored(currentId());
-    QCOMPARE(v.value(0).toInt(), sign);
-    QCOMPARE(v.value(1).toInt(), 777);
+    QCOMPARE(v.value(4).toInt(), sign);
+    QCOMPARE(v.value(5).toInt(), 777);
     QCOMPARE(v.value(2).toString(), QStringLiteral("002"));
     QCOMPARE(v.value(3).isNull(), analytic.isEmpty());
     QVERIFY(boxes_.boxes.isEmpty());
@@ -717,8 +707,8 @@ void TestVatbookWindow::okWithBothAccountsEmpty() {
     QCOMPARE(window_->rateSign(), 3);
     QVERIFY(add(QString(), QString(), QString(), QString(), QStringLiteral("906")));
     const int id = currentId();
-    QCOMPARE(stored(id).value(0).toInt(), 3);
-    QCOMPARE(stored(id).value(1).toInt(), 906);
+    QCOMPARE(stored(id).value(4).toInt(), 3);
+    QCOMPARE(stored(id).value(5).toInt(), 906);
     QVERIFY(list()->fieldValue(QStringLiteral("idDT")).isNull());
     QVERIFY(list()->fieldValue(QStringLiteral("idKT")).isNull());
     QCOMPARE(rows(), 5);
@@ -747,10 +737,10 @@ void TestVatbookWindow::delClearsTheAnalytic() {
                          d.ok();
                      }));
     const QVariantList v = stored(currentId());
-    QCOMPARE(v.value(1).toInt(), 912);
+    QCOMPARE(v.value(5).toInt(), 912);
     QVERIFY(v.value(2).isNull()); // AUDT
-    QVERIFY(v.value(4).isNull()); // IdNDSDt
-    QCOMPARE(v.value(5).toInt(), ref::kNds10);
+    QVERIFY(v.value(6).isNull()); // IdNDSDt
+    QCOMPARE(v.value(7).toInt(), ref::kNds10);
 }
 
 void TestVatbookWindow::focusCycle() {

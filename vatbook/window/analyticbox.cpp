@@ -1,4 +1,4 @@
-#include "analyticbox.h"
+#include "window/analyticbox.h"
 
 namespace vatbook {
 

@@ -1,4 +1,4 @@
-#include "notenumbercheck.h"
+#include "window/notenumbercheck.h"
 
 #include "data/postingrules.h"
 #include "widgets/messageboxes.h"

@@ -1,12 +1,12 @@
-#include "tfrmaddprovnds.h"
+#include "window/tfrmaddprovnds.h"
 
-#include "analyticbox.h"
 #include "data/accountentry.h"
 #include "data/postingrules.h"
 #include "db/dberror.h"
-#include "notenumbercheck.h"
-#include "tmovecontrol.h"
 #include "widgets/messageboxes.h"
+#include "window/analyticbox.h"
+#include "window/notenumbercheck.h"
+#include "window/tmovecontrol.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,15 +1,15 @@
-#include "tfrmprovnds.h"
+#include "window/tfrmprovnds.h"
 
 #include "config/configfiles.h"
 #include "data/listquery.h"
 #include "data/postingrules.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "notenumbercheck.h"
 #include "sortgrid/tsortdbgrid.h"
-#include "tfrmaddprovnds.h"
 #include "widgets/buttonimages.h"
 #include "widgets/messageboxes.h"
+#include "window/notenumbercheck.h"
+#include "window/tfrmaddprovnds.h"
 
 #include <QAction>
 #include <QEvent>

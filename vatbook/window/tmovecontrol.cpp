@@ -1,4 +1,4 @@
-#include "tmovecontrol.h"
+#include "window/tmovecontrol.h"
 
 namespace vatbook {
 

@@ -1,9 +1,9 @@
 // Reading the command line of quillon-cli.
-#include "cliarguments.h"
+#include "cli/cliarguments.h"
 
 #include <QtTest>
 
-using quillon::cli::parseArguments;
+using quillon::parseArguments;
 
 class TestCliArguments : public QObject {
     Q_OBJECT

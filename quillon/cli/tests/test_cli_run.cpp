@@ -128,22 +128,17 @@ private slots:
     }
 
     void failingBatch() {
-        // An invoice naming a document number the server deems numeric but cannot convert.
-        exec("INSERT INTO MainDataBase..invoices (IdSender, CompilingYear, Number, DocumentType, "
-             "IdRecipient, DateTransaction, TotalCost, TotalVat, TotalCostVat, sv) VALUES "
-             "(103, 2025, 13, 1, 1, '2025-03-05', 10, 2, 12, 0)");
-        exec("INSERT INTO MainDataBase..history (IdSender, CompilingYear, Number, InvStatus) "
-             "VALUES (103, 2025, 13, 1)");
-        exec("INSERT INTO MainDataBase..Documents (IdSender, CompilingYear, Number, DocNumber, "
-             "DocDate) VALUES (103, 2025, 13, '1e5', '2025-03-05')");
+        // No data stops the batch; a table it reads that has gone does.
+        exec("ALTER TABLE MainDataBase..roster RENAME TO roster_away");
         const Run r = run({"reconcile", "--from", "01.03.2025", "--to", "31.03.2025"}, db_);
-        exec("DELETE FROM MainDataBase..Documents WHERE IdSender = 103");
+        exec("ALTER TABLE MainDataBase..roster_away RENAME TO roster");
         QCOMPARE(r.code, 1);
         QVERIFY(r.out.isEmpty());
         const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[0], QStringLiteral("Ошибка при формировании выборки: Error "
-                                          "converting data type varchar to numeric."));
+        QVERIFY2(lines[0].startsWith(QStringLiteral("Ошибка при формировании выборки: ")),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[0].contains(QStringLiteral("roster")), qPrintable(lines[0]));
         // The context names the batch and the statement that failed.
         QVERIFY2(lines[1].startsWith(QStringLiteral("Место ошибки: qSFVib, оператор ")),
                  qPrintable(lines[1]));

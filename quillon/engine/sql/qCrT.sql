@@ -47,7 +47,10 @@ CREATE TABLE #tbSver2 (
     Seria           varchar(25) COLLATE SQL_Latin1_General_CP1251_CI_AS,
     DocumentType    tinyint,
     invoice         varchar(25) COLLATE SQL_Latin1_General_CP1251_CI_AS,
-    dateTransaction datetime
+    dateTransaction datetime,
+    -- The invoice's own year: its status and lines are found by it, not by reading NSF, whose
+    -- positions hold only for a nine-digit taxpayer number.
+    CompilingYear   int
 );
 
 -- The result: one row per matched pair or unmatched row; "sf" columns are the invoice side.

@@ -296,7 +296,7 @@ WHERE VidDoc = 7 AND (SumBezNDS < 0 OR SumNDS < 0);
 -- outgoing when negative, none without VAT.
 INSERT INTO #tbSver2 (Number, IdPredpr, NumDoc, DateDoc, UNN, IdPlat, NamePredpr, SumBezNDS,
                       SumNDS, SumSNDS, NSF, NumDoc2, Seria, DocumentType, invoice,
-                      dateTransaction, IdTipDoc)
+                      dateTransaction, IdTipDoc, CompilingYear)
 SELECT i.Number, d.IdSender,
        CASE WHEN IsNumeric(d.DocNumber) = 1 THEN dbo.f_CheckNumber(d.DocNumber)
             ELSE d.DocNumber END,
@@ -305,7 +305,7 @@ SELECT i.Number, d.IdSender,
        CONCAT(sp.UNN, '-', CAST(i.CompilingYear AS varchar(4)), '-',
               RIGHT(CONCAT('000000000', CAST(i.Number AS varchar(20))), 10)),
        d.DocNumber, d.Seria, i.DocumentType, NULL, i.DateTransaction,
-       CASE WHEN i.TotalVat >= 0 THEN 9 WHEN i.TotalVat < 0 THEN 10 END
+       CASE WHEN i.TotalVat >= 0 THEN 9 WHEN i.TotalVat < 0 THEN 10 END, i.CompilingYear
 FROM MainDataBase..invoices i
 JOIN MainDataBase..Documents d
   ON d.IdSender = i.IdSender AND d.CompilingYear = i.CompilingYear AND d.Number = i.Number
@@ -333,14 +333,24 @@ SELECT i.Number, i.IdSender,
               RIGHT(CONCAT('000000000', CAST(i.Number AS varchar(20))), 10)),
        IsNull(d.DocNumber, od.DocNumber), IsNull(d.Seria, od.Seria), i.DocumentType, i.invoice,
        i.DateTransaction,
-       CASE WHEN i.TotalVat >= 0 THEN 9 WHEN i.TotalVat < 0 THEN 10 END
+       CASE WHEN i.TotalVat >= 0 THEN 9 WHEN i.TotalVat < 0 THEN 10 END, i.CompilingYear
 FROM MainDataBase..invoices i
 LEFT JOIN MainDataBase..Documents d
   ON d.IdSender = i.IdSender AND d.CompilingYear = i.CompilingYear AND d.Number = i.Number
+-- The earlier invoice is named by its number "UNN-YYYY-NNNNNNNNNN": its year and number are
+-- read from the end, whatever the length of the taxpayer number, and converted only where
+-- they are digits, so that a number written otherwise names no invoice instead of ending the
+-- reconciliation.
 JOIN MainDataBase..invoices i1
   ON i1.IdSender = i.IdSender
- AND i1.CompilingYear = CAST(SUBSTRING(i.invoice, 11, 4) AS int)
- AND i1.Number = CAST(SUBSTRING(i.invoice, 16, 10) AS bigint)
+ AND i1.CompilingYear =
+     CASE WHEN LEN(SUBSTRING(i.invoice, LEN(i.invoice) - 14, 4)) BETWEEN 1 AND 9
+               AND SUBSTRING(i.invoice, LEN(i.invoice) - 14, 4) NOT LIKE '%[^0-9]%'
+          THEN CAST(SUBSTRING(i.invoice, LEN(i.invoice) - 14, 4) AS int) END
+ AND i1.Number =
+     CASE WHEN LEN(RIGHT(i.invoice, 10)) BETWEEN 1 AND 18
+               AND RIGHT(i.invoice, 10) NOT LIKE '%[^0-9]%'
+          THEN CAST(RIGHT(i.invoice, 10) AS bigint) END
 JOIN MainDataBase..Documents od
   ON od.IdSender = i1.IdSender AND od.CompilingYear = i1.CompilingYear
  AND od.Number = i1.Number
@@ -370,12 +380,12 @@ CREATE TABLE #tbSverSup (
     Id1           int,
     NSF           varchar(30) COLLATE SQL_Latin1_General_CP1251_CI_AS,
     IdSender      int,
-    CompilingYear varchar(4),
+    CompilingYear int,
     Number        bigint
 );
 
 INSERT INTO #tbSverSup (Id1, NSF, IdSender, CompilingYear, Number)
-SELECT s2.Id1, s2.NSF, s2.IdPredpr, SUBSTRING(s2.NSF, 11, 4), s2.Number
+SELECT s2.Id1, s2.NSF, s2.IdPredpr, s2.CompilingYear, s2.Number
 FROM #tbSver2 s2
 WHERE EXISTS (SELECT 1 FROM MainDataBase..invoices c
               WHERE c.invoice = s2.NSF AND c.DocumentType = 3
@@ -388,7 +398,7 @@ CREATE INDEX IX_tbSverSup ON #tbSverSup (IdSender, Number);
 UPDATE MainDataBase..history SET InvStatus = 7
 WHERE EXISTS (SELECT 1 FROM #tbSverSup u
               WHERE u.IdSender = history.IdSender AND u.Number = history.Number
-                AND u.CompilingYear = CAST(history.CompilingYear AS varchar(4)));
+                AND u.CompilingYear = history.CompilingYear);
 
 -- ...and left out of the reconciliation.
 DELETE FROM #tbSver2
@@ -396,17 +406,26 @@ WHERE Id1 IN (SELECT Id1 FROM #tbSverSup);
 
 DROP TABLE IF EXISTS #tbSverSup;
 
--- Numeric document numbers are compared by value: leading zeros go, a fraction is rounded
--- (rows whose number reads the same already are left as they are).
+-- Numeric document numbers are compared by value: leading zeros go (only numbers written with
+-- them change). A number is converted only when it is 1 to 38 digits, with a leading minus or
+-- without, and only inside the CASE that tests it, as the server does not promise to test a
+-- condition before it converts: any other number (an exponent, a currency sign, a lone sign,
+-- more digits than a decimal holds) stays as written instead of ending the reconciliation.
 UPDATE #tbSver1
-SET NumDoc = CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50))
-WHERE IsNumeric(NumDoc) = 1
-  AND CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50)) <> NumDoc;
+SET NumDoc = CASE WHEN (LEN(NumDoc) BETWEEN 1 AND 38 AND NumDoc NOT LIKE '%[^0-9]%')
+                    OR (LEN(NumDoc) BETWEEN 2 AND 39 AND NumDoc LIKE '-%'
+                        AND SUBSTRING(NumDoc, 2, 50) NOT LIKE '%[^0-9]%')
+                  THEN CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50))
+                  ELSE NumDoc END
+WHERE NumDoc LIKE '0_%' OR NumDoc LIKE '-0%';
 
 UPDATE #tbSver2
-SET NumDoc = CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50))
-WHERE IsNumeric(NumDoc) = 1
-  AND CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50)) <> NumDoc;
+SET NumDoc = CASE WHEN (LEN(NumDoc) BETWEEN 1 AND 38 AND NumDoc NOT LIKE '%[^0-9]%')
+                    OR (LEN(NumDoc) BETWEEN 2 AND 39 AND NumDoc LIKE '-%'
+                        AND SUBSTRING(NumDoc, 2, 50) NOT LIKE '%[^0-9]%')
+                  THEN CAST(CAST(NumDoc AS decimal(38,0)) AS varchar(50))
+                  ELSE NumDoc END
+WHERE NumDoc LIKE '0_%' OR NumDoc LIKE '-0%';
 
 -- VAT of each invoice by rate: 10, 20, 25 per cent and the calculated rate, from the
 -- invoice's own lines (gathered once per row, then written to the row).
@@ -424,7 +443,7 @@ FROM (SELECT s2.Id1,
       FROM #tbSver2 s2
       JOIN MainDataBase..roster r
         ON r.IdSender = s2.IdPredpr
-       AND r.CompilingYear = CAST(SUBSTRING(s2.NSF, 11, 4) AS int)
+       AND r.CompilingYear = s2.CompilingYear
        AND r.Number = s2.Number
       WHERE :KS <> 0
       GROUP BY s2.Id1) v

@@ -1,4 +1,4 @@
-#include "enginefixture.h"
+#include "engine/tests/enginefixture.h"
 
 #include "db/batch.h"
 #include "db/database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reconciliationengine.h"
+#include "engine/reconciliationengine.h"
 
 #include <QDate>
 #include <QSqlDatabase>

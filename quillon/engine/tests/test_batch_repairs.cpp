@@ -1,7 +1,7 @@
 // What the selection batch changes in the accounting database (annulled and superseded
 // invoices), the switches of the window, accounting notes, and a batch failing half-way.
-#include "enginefixture.h"
-#include "testhelpers.h"
+#include "engine/tests/enginefixture.h"
+#include "engine/tests/testhelpers.h"
 
 #include "db/dberror.h"
 
@@ -405,20 +405,10 @@ private slots:
         QCOMPARE(text(where(rows, "NSF", alone)[0]["NumDoc1"]), QStringLiteral("null"));
     }
 
-    // A batch that fails half-way reports the server's message; what ran before stays.
-    void failureKeepsEarlierChanges_data() {
-        QTest::addColumn<QString>("case_");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("number with an exponent")
-            << "exponent"
-            << "Error converting data type varchar to numeric.";
-        QTest::newRow("earlier invoice named wrongly")
-            << "reference"
-            << "Conversion failed when converting the varchar value";
-    }
+    // A batch that fails half-way reports the server's message; what ran before stays. No
+    // data can stop it (numbers are converted only where they convert): a table it reads
+    // late, gone, does.
     void failureKeepsEarlierChanges() {
-        QFETCH(QString, case_);
-        QFETCH(QString, message);
         EngineFixture f;
         const QString annulled = f.invoice(101, 9, "50", EngineFixture::day(5), 100, 20);
         f.setInvoice(101, 9, "sv", 1);
@@ -426,25 +416,122 @@ private slots:
         const int doc = f.goods(101, "50", EngineFixture::day(5), 100, 20);
         f.setGoods(doc, "sv", 1);
         f.setGoods(doc, "NSF", annulled);
-        if (case_ == "exponent")
-            f.invoice(102, 1, "1e5", EngineFixture::day(5), 100, 20);
-        else
-            f.invoice(102, 2, QVariant(), QDate(), 10, 2, EngineFixture::day(12), 2,
-                      "290000102-2025-00000000x1");
+        f.exec("ALTER TABLE MainDataBase..roster RENAME TO roster_away");
         try {
             f.form();
             QFAIL("the batch did not fail");
         } catch (const db::DbError& e) {
-            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("roster")), qPrintable(e.message()));
         }
         QCOMPARE(f.scalar("SELECT sv FROM tbTovOt WHERE IdDoc = :d", {{"d", doc}}).toInt(), 0);
         QCOMPARE(f.scalar("SELECT sv FROM MainDataBase..invoices WHERE Number = 9").toInt(), 0);
         QVERIFY(f.engine().tablesCreated());
         QCOMPARE(f.scalar("SELECT COUNT(*) FROM #tbSver1").toInt(), 1);
         // The connection stays usable: the next formation runs on fresh tables.
-        f.exec("DELETE FROM MainDataBase..invoices WHERE IdSender = 102");
+        f.exec("ALTER TABLE MainDataBase..roster_away RENAME TO roster");
         f.form();
         QCOMPARE(f.rows().size(), 1);
+    }
+
+    // Document numbers as written on both sides: the key they are matched by, and no number
+    // stops the reconciliation (1e5 and $5 the server deems numeric, and 12d3 too, yet none
+    // converts to a decimal; 40 digits do not fit one).
+    void numberKeys_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("leading zeros") << "00123"
+                                       << "123";
+        QTest::newRow("blank inside") << "12 3"
+                                      << "123";
+        QTest::newRow("point inside") << "1.23"
+                                      << "123";
+        QTest::newRow("exponent") << "1e5"
+                                  << "1e5";
+        QTest::newRow("lone minus") << "-"
+                                    << "-";
+        QTest::newRow("currency") << "$5"
+                                  << "$5";
+        QTest::newRow("d exponent") << "12d3"
+                                    << "12d3";
+        QTest::newRow("letters and minus") << "A-12"
+                                           << "A-12";
+        QTest::newRow("minus and leading zeros") << "-0012"
+                                                 << "-12";
+        QTest::newRow("zero alone") << "0"
+                                    << "0";
+        QTest::newRow("zeros alone") << "000"
+                                     << "0";
+        QTest::newRow("38 digits")
+            << "00" + QString(36, QLatin1Char('9')) << QString(36, QLatin1Char('9'));
+        QTest::newRow("39 digits")
+            << "0" + QString(38, QLatin1Char('9')) << "0" + QString(38, QLatin1Char('9'));
+        QTest::newRow("40 digits")
+            << "00" + QString(38, QLatin1Char('7')) << "00" + QString(38, QLatin1Char('7'));
+        QTest::newRow("plus sign") << "+5"
+                                   << "+5";
+    }
+    void numberKeys() {
+        QFETCH(QString, written);
+        QFETCH(QString, key);
+        EngineFixture f;
+        const int doc = f.goods(101, written, EngineFixture::day(5), 100, 20);
+        const QString nsf = f.invoice(101, 1, written, EngineFixture::day(5), 100, 20);
+        f.form();
+        const auto rows = f.rows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0]["IdDoc"].toInt(), doc);
+        QCOMPARE(rows[0]["NSF"].toString(), nsf);
+        QCOMPARE(rows[0]["NumDoc"].toString(), key);
+        QCOMPARE(rows[0]["NumDocsf"].toString(), key);
+        QCOMPARE(rows[0]["NumDoc1"].toString(), written);
+        QCOMPARE(rows[0]["NumDoc2"].toString(), written);
+    }
+
+    // A sender whose taxpayer number is shorter than nine digits: the positions of NSF do not
+    // hold, and the batch finds the invoice's lines, the invoice an additional invoice adds to
+    // and the invoice a corrected one replaces by the invoices' own year and number.
+    void shortTaxpayerNumber() {
+        EngineFixture f;
+        f.exec("UPDATE MainDataBase..tbPredpr SET UNN = '1234567' WHERE IdPredpr = 101");
+        const QString first = f.invoice(101, 1, "40", EngineFixture::day(2), 100, 20);
+        QCOMPARE(first, QStringLiteral("1234567-2025-0000000001"));
+        f.roster(101, 1, 1, 20, 20);
+        const QString extra =
+            f.invoice(101, 2, QVariant(), QDate(), 10, 2, EngineFixture::day(12), 2, first);
+        const QString old = f.invoice(101, 3, "8", EngineFixture::day(2), 100, 20);
+        f.invoice(101, 4, "8", EngineFixture::day(2), 90, 18, EngineFixture::day(20), 3, old);
+        f.form();
+        const auto rows = f.rows();
+        QCOMPARE(money(where(rows, "NSF", first)[0]["SumNDS20"]), QStringLiteral("20.00"));
+        const auto added = where(rows, "NSF", extra);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added[0]["NumDocsf"].toString(), QStringLiteral("40"));
+        QCOMPARE(where(rows, "NSF", old).size(), 0);
+        QCOMPARE(f.scalar("SELECT InvStatus FROM MainDataBase..history WHERE IdSender = 101 AND "
+                          "Number = 3")
+                     .toInt(),
+                 7);
+    }
+
+    // An additional invoice whose earlier invoice is named in a form that holds no year or no
+    // number names no invoice: it is left out, and the reconciliation goes on.
+    void earlierInvoiceNamedWrongly_data() {
+        QTest::addColumn<QString>("earlier");
+        QTest::newRow("letter in the number") << "290000101-2025-00000000x1";
+        QTest::newRow("letter in the year") << "290000101-2O25-0000000001";
+        QTest::newRow("too short") << "2025-1";
+        QTest::newRow("empty") << "";
+    }
+    void earlierInvoiceNamedWrongly() {
+        QFETCH(QString, earlier);
+        EngineFixture f;
+        const QString first = f.invoice(101, 1, "40", EngineFixture::day(2), 100, 20);
+        const QString extra =
+            f.invoice(101, 2, QVariant(), QDate(), 10, 2, EngineFixture::day(12), 2, earlier);
+        f.form();
+        const auto rows = f.rows();
+        QCOMPARE(where(rows, "NSF", first).size(), 1);
+        QCOMPARE(where(rows, "NSF", extra).size(), 0);
     }
 };
 

@@ -1,7 +1,7 @@
 // Matching of invoices with bookkeeping documents, the differences of each group, the
 // settling of duplicates and the pre-marking of agreeing invoices.
-#include "enginefixture.h"
-#include "testhelpers.h"
+#include "engine/tests/enginefixture.h"
+#include "engine/tests/testhelpers.h"
 
 #include <QtTest>
 

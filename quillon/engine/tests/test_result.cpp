@@ -1,10 +1,10 @@
 // The result query: its columns and order, the filters of the window, and a second
 // formation replacing the first.
-#include "enginefixture.h"
-#include "testhelpers.h"
+#include "engine/tests/enginefixture.h"
+#include "engine/tests/testhelpers.h"
 
-#include "resultfilter.h"
-#include "sqlitememory.h"
+#include "engine/resultfilter.h"
+#include "engine/sqlitememory.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "lookuplists.h"
+#include "window/data/lookuplists.h"
 
 #include "db/batch.h"
 #include "db/dberror.h"
@@ -7,7 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace lookup {
+namespace quillon {
 
 namespace {
 
@@ -43,4 +43,4 @@ int belarusianRoubleId(const QSqlDatabase& connection) {
     return 0;
 }
 
-} // namespace lookup
+} // namespace quillon

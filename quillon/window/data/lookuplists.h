@@ -6,7 +6,7 @@
 
 // The lists the reconciliation window loads at start: partners for the partner box
 // (qNPredpr) and the currency of the postings (qNVal). Run on the database thread.
-namespace lookup {
+namespace quillon {
 
 struct Partner {
     int idPredpr = 0;
@@ -19,4 +19,4 @@ QList<Partner> partners(const QSqlDatabase& connection);
 // qNVal: id$R of the currency named exactly "Белорусский рубль", or 0 when there is none.
 int belarusianRoubleId(const QSqlDatabase& connection);
 
-} // namespace lookup
+} // namespace quillon

@@ -1,6 +1,6 @@
-#include "tsvdm.h"
+#include "window/data/tsvdm.h"
 
-#include "reconciliationengine.h"
+#include "engine/reconciliationengine.h"
 
 #include "db/database.h"
 
@@ -12,17 +12,19 @@
 
 #include <exception>
 
-quillon::ReconciliationEngine& DbSession::requireEngine() {
+namespace quillon {
+
+ReconciliationEngine& DbSession::requireEngine() {
     if (!engine)
         throw db::DbError(QStringLiteral("Нет соединения с базой данных"));
     return *engine;
 }
 
-TSVDM::TSVDM(QObject* parent) : QObject(parent), m_worker(new QObject) {
-    m_thread.setObjectName(QStringLiteral("database"));
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.start();
+TSVDM::TSVDM(QObject* parent) : QObject(parent), worker_(new QObject) {
+    thread_.setObjectName(QStringLiteral("database"));
+    worker_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    thread_.start();
 }
 
 TSVDM::~TSVDM() {
@@ -30,32 +32,32 @@ TSVDM::~TSVDM() {
 }
 
 void TSVDM::post(std::function<void(DbSession&)> work) {
-    ++m_pending;
+    ++pending_;
     QMetaObject::invokeMethod(
-        m_worker, [this, work = std::move(work)] { runPosted(work); }, Qt::QueuedConnection);
+        worker_, [this, work = std::move(work)] { runPosted(work); }, Qt::QueuedConnection);
 }
 
 void TSVDM::runPosted(const std::function<void(DbSession&)>& work) {
     try {
-        work(m_session);
+        work(session_);
     } catch (const std::exception& e) {
         qWarning("Database work failed: %s", e.what());
     } catch (...) {
         qWarning("Database work failed");
     }
-    --m_pending;
+    --pending_;
 }
 
 void TSVDM::interrupt() {
-    QMutexLocker lock(&m_handleMutex);
-    if (m_sqliteHandle)
-        sqlite3_interrupt(m_sqliteHandle);
+    QMutexLocker lock(&handleMutex_);
+    if (sqliteHandle_)
+        sqlite3_interrupt(sqliteHandle_);
 }
 
 void TSVDM::shutdown(bool cancel) {
-    if (m_stopped)
+    if (stopped_)
         return;
-    m_stopped = true;
+    stopped_ = true;
     post([this](DbSession& session) { closeConnection(session); });
     // Quitting the thread drops what is still queued, so the queue drains first. An
     // interrupt between two statements of a batch is lost, so it is repeated meanwhile.
@@ -64,25 +66,27 @@ void TSVDM::shutdown(bool cancel) {
             interrupt();
         QThread::msleep(20);
     }
-    m_thread.quit();
-    m_thread.wait();
+    thread_.quit();
+    thread_.wait();
 }
 
 void TSVDM::openConnection(DbSession& session) {
     closeConnection(session);
     session.connection =
         db::openFromConfig(QStringLiteral("BuhConnect.ini"), QString::fromLatin1(kConnectionName));
-    session.engine = std::make_unique<quillon::ReconciliationEngine>(session.connection);
-    QMutexLocker lock(&m_handleMutex);
-    m_sqliteHandle = db::sqliteHandle(session.connection);
+    session.engine = std::make_unique<ReconciliationEngine>(session.connection);
+    QMutexLocker lock(&handleMutex_);
+    sqliteHandle_ = db::sqliteHandle(session.connection);
 }
 
 void TSVDM::closeConnection(DbSession& session) {
     {
-        QMutexLocker lock(&m_handleMutex);
-        m_sqliteHandle = nullptr;
+        QMutexLocker lock(&handleMutex_);
+        sqliteHandle_ = nullptr;
     }
     session.engine.reset();
     session.connection = QSqlDatabase();
     db::closeConnection(QString::fromLatin1(kConnectionName));
 }
+
+} // namespace quillon

@@ -16,17 +16,17 @@
 struct sqlite3;
 
 namespace quillon {
+
 class ReconciliationEngine;
-}
 
 // What lives on the database thread: the one connection of the program and the
 // reconciliation commands over it. Only code running on that thread may touch it.
 struct DbSession {
     QSqlDatabase connection; // invalid until opened
-    std::unique_ptr<quillon::ReconciliationEngine> engine;
+    std::unique_ptr<ReconciliationEngine> engine;
     bool isOpen() const { return connection.isValid() && connection.isOpen(); }
     // The engine of the open connection; throws db::DbError when there is none.
-    quillon::ReconciliationEngine& requireEngine();
+    ReconciliationEngine& requireEngine();
 };
 
 // The data module: the connection BuhConnection and the working tables of its session live
@@ -51,19 +51,19 @@ public:
     // exception rethrown here. Work posted earlier runs first.
     template <class F> auto call(F&& work) -> std::invoke_result_t<F&, DbSession&> {
         using Result = std::invoke_result_t<F&, DbSession&>;
-        if (QThread::currentThread() == &m_thread)
-            return work(m_session);
-        if (m_stopped)
+        if (QThread::currentThread() == &thread_)
+            return work(session_);
+        if (stopped_)
             throw db::DbError(QStringLiteral("Соединение с базой данных закрыто"));
         auto task = std::make_shared<std::packaged_task<Result()>>(
-            [this, &work]() -> Result { return work(m_session); });
+            [this, &work]() -> Result { return work(session_); });
         std::future<Result> done = task->get_future();
         post([task](DbSession&) { (*task)(); });
         return done.get();
     }
 
     // True while posted work is waiting or running.
-    bool isBusy() const { return m_pending.load() > 0; }
+    bool isBusy() const { return pending_.load() > 0; }
 
     // Cancels the statement that runs now (effective on the embedded database; a statement
     // on SQL Server runs to its end).
@@ -82,11 +82,13 @@ public:
 private:
     void runPosted(const std::function<void(DbSession&)>& work);
 
-    QThread m_thread;
-    QObject* m_worker; // lives on m_thread; posted work is delivered to it
-    DbSession m_session;
-    std::atomic<int> m_pending{0};
-    QMutex m_handleMutex;
-    sqlite3* m_sqliteHandle = nullptr; // guarded by m_handleMutex
-    bool m_stopped = false;
+    QThread thread_;
+    QObject* worker_; // lives on thread_; posted work is delivered to it
+    DbSession session_;
+    std::atomic<int> pending_{0};
+    QMutex handleMutex_;
+    sqlite3* sqliteHandle_ = nullptr; // guarded by handleMutex_
+    bool stopped_ = false;
 };
+
+} // namespace quillon

@@ -1,7 +1,7 @@
-#include "tbasethread.h"
+#include "window/jobs/tbasethread.h"
 
-#include "data/tsvdm.h"
 #include "widgets/messageboxes.h"
+#include "window/data/tsvdm.h"
 
 #include <QProgressBar>
 #include <QStatusBar>
@@ -9,11 +9,13 @@
 
 #include <exception>
 
+namespace quillon {
+
 TBaseThread::TBaseThread(bool CreateSuspended, QProgressBar* ProgressBar, QStatusBar* StatusBar,
                          QWidget* TopPanel, QWidget* BottomPanel, QWidget* Grid, TSVDM* DataModule,
                          widgets::MessageBoxes* Boxes)
     : ProgressBar(ProgressBar), StatusBar(StatusBar), TopPanel(TopPanel), BottomPanel(BottomPanel),
-      Grid(Grid), m_dataModule(DataModule), m_boxes(Boxes) {
+      Grid(Grid), dataModule_(DataModule), boxes_(Boxes) {
     // Started from the event loop, once the derived job is complete.
     if (!CreateSuspended)
         QMetaObject::invokeMethod(this, &TBaseThread::Start, Qt::QueuedConnection);
@@ -22,10 +24,10 @@ TBaseThread::TBaseThread(bool CreateSuspended, QProgressBar* ProgressBar, QStatu
 TBaseThread::~TBaseThread() = default;
 
 void TBaseThread::Start() {
-    if (m_started)
+    if (started_)
         return;
-    m_started = true;
-    m_dataModule->post([this](DbSession& session) { run(session); });
+    started_ = true;
+    dataModule_->post([this](DbSession& session) { run(session); });
 }
 
 void TBaseThread::run(DbSession& session) {
@@ -50,17 +52,17 @@ void TBaseThread::Synchronize(std::function<void()> mainThreadWork) {
 }
 
 void TBaseThread::deliver(std::function<void()> work) {
-    m_pending.push_back(std::move(work));
+    pending_.push_back(std::move(work));
     // A message box runs a nested event loop; hand-overs arriving meanwhile wait their turn.
-    if (m_delivering)
+    if (delivering_)
         return;
-    m_delivering = true;
-    while (!m_pending.empty()) {
-        std::function<void()> next = std::move(m_pending.front());
-        m_pending.pop_front();
+    delivering_ = true;
+    while (!pending_.empty()) {
+        std::function<void()> next = std::move(pending_.front());
+        pending_.pop_front();
         next();
     }
-    m_delivering = false;
+    delivering_ = false;
 }
 
 void TBaseThread::BeginFrame(const QString& startText) {
@@ -133,7 +135,9 @@ void TBaseThread::applyProgressStyle(int style) {
 void TBaseThread::showMessage(bool error, const QString& text) {
     QWidget* parent = TopPanel ? TopPanel->window() : nullptr;
     if (error)
-        m_boxes->errorDialog(parent, text);
+        boxes_->errorDialog(parent, text);
     else
-        m_boxes->informationDialog(parent, text);
+        boxes_->informationDialog(parent, text);
 }
+
+} // namespace quillon

@@ -10,11 +10,14 @@
 class QProgressBar;
 class QStatusBar;
 class QWidget;
-class TSVDM;
-struct DbSession;
 namespace widgets {
 class MessageBoxes;
 }
+
+namespace quillon {
+
+class TSVDM;
+struct DbSession;
 
 // Base of the background jobs. A job's work runs on the database thread (where the one
 // connection lives); the job object itself belongs to the main thread, which owns the
@@ -84,9 +87,11 @@ private:
     QPointer<QWidget> TopPanel;
     QPointer<QWidget> BottomPanel;
     QPointer<QWidget> Grid;
-    TSVDM* m_dataModule;
-    widgets::MessageBoxes* m_boxes;
-    std::deque<std::function<void()>> m_pending;
-    bool m_delivering = false;
-    bool m_started = false;
+    TSVDM* dataModule_;
+    widgets::MessageBoxes* boxes_;
+    std::deque<std::function<void()>> pending_;
+    bool delivering_ = false;
+    bool started_ = false;
 };
+
+} // namespace quillon

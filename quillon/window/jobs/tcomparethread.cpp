@@ -1,22 +1,24 @@
-#include "tcomparethread.h"
+#include "window/jobs/tcomparethread.h"
 
-#include "data/tsvdm.h"
-#include "reconciliationengine.h"
+#include "engine/reconciliationengine.h"
+#include "window/data/tsvdm.h"
 
 #include "db/dberror.h"
+
+namespace quillon {
 
 TCompareThread::TCompareThread(bool CreateSuspended, QProgressBar* ProgressBar,
                                QStatusBar* StatusBar, QWidget* TopPanel, QWidget* BottomPanel,
                                QWidget* Grid, TSVDM* DataModule, widgets::MessageBoxes* Boxes,
-                               const quillon::SelectionParameters& Parameters)
+                               const SelectionParameters& Parameters)
     : TBaseThread(CreateSuspended, ProgressBar, StatusBar, TopPanel, BottomPanel, Grid, DataModule,
                   Boxes),
-      m_parameters(Parameters) {}
+      parameters_(Parameters) {}
 
 void TCompareThread::Execute(DbSession& session) {
     BeginFrame(startText());
     try {
-        session.requireEngine().form(m_parameters, {},
+        session.requireEngine().form(parameters_, {},
                                      [this] { Synchronize([this] { emit TablesCreated(); }); });
         StatusText = doneText();
         ShowStatusText();
@@ -41,3 +43,5 @@ void TCompareThread::Execute(DbSession& session) {
     EndFrame();
     Synchronize([this, result] { emit FilterOnOffRequested(result); });
 }
+
+} // namespace quillon

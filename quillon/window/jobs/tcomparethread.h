@@ -1,18 +1,20 @@
 #pragma once
 
-#include "tbasethread.h"
+#include "window/jobs/tbasethread.h"
 
-#include "resultset.h"
-#include "selectionparameters.h"
+#include "engine/resultset.h"
+#include "engine/selectionparameters.h"
 
 #include <QMetaType>
 #include <QSharedPointer>
+
+namespace quillon {
 
 // The result query qSF as the compare job fetched it at its end, or why it could not.
 struct FetchedResult {
     bool opened = false; // false: the working tables do not exist, nothing was opened
     QString error;       // the failure's own text when fetching failed
-    quillon::ResultSet rows;
+    ResultSet rows;
 };
 using FetchedResultPtr = QSharedPointer<const FetchedResult>;
 
@@ -24,7 +26,7 @@ class TCompareThread : public TBaseThread {
 public:
     TCompareThread(bool CreateSuspended, QProgressBar* ProgressBar, QStatusBar* StatusBar,
                    QWidget* TopPanel, QWidget* BottomPanel, QWidget* Grid, TSVDM* DataModule,
-                   widgets::MessageBoxes* Boxes, const quillon::SelectionParameters& Parameters);
+                   widgets::MessageBoxes* Boxes, const SelectionParameters& Parameters);
 
     static QString startText() { return QStringLiteral("Идет выборка информации ..."); }
     static QString doneText() { return QStringLiteral("Выборка завершена"); }
@@ -40,5 +42,7 @@ protected:
     void Execute(DbSession& session) override;
 
 private:
-    quillon::SelectionParameters m_parameters;
+    SelectionParameters parameters_;
 };
+
+} // namespace quillon

@@ -1,10 +1,10 @@
-#include "act1nrules.h"
+#include "window/logic/act1nrules.h"
 
 #include <QStringList>
 
 #include <algorithm>
 
-namespace act1n {
+namespace quillon {
 
 int frozenColumnsFor(int filterItem) {
     return filterItem == 0 ? 4 : 5;
@@ -14,42 +14,42 @@ bool markingShownFor(int filterItem) {
     return filterItem != 0;
 }
 
-quillon::ResultFilter resultFilterFor(int filterItem) {
+ResultFilter resultFilterFor(int filterItem) {
     switch (filterItem) {
     case 1:
-        return quillon::ResultFilter::Matches;
+        return ResultFilter::Matches;
     case 2:
-        return quillon::ResultFilter::Differences;
+        return ResultFilter::Differences;
     default:
-        return quillon::ResultFilter::All;
+        return ResultFilter::All;
     }
 }
 
-grid::FieldType fieldTypeOf(quillon::ColumnKind kind) {
+grid::FieldType fieldTypeOf(ColumnKind kind) {
     switch (kind) {
-    case quillon::ColumnKind::Integer:
+    case ColumnKind::Integer:
         return grid::FieldType::Integer;
-    case quillon::ColumnKind::Flag:
+    case ColumnKind::Flag:
         return grid::FieldType::Boolean;
-    case quillon::ColumnKind::Money:
+    case ColumnKind::Money:
         return grid::FieldType::Number;
-    case quillon::ColumnKind::Date:
+    case ColumnKind::Date:
         return grid::FieldType::Date;
-    case quillon::ColumnKind::Text:
+    case ColumnKind::Text:
         return grid::FieldType::Text;
     }
     return grid::FieldType::Text;
 }
 
-grid::GridModel::Predicate rowsPassing(quillon::ResultFilter filter, const grid::GridModel& model) {
-    if (filter == quillon::ResultFilter::All)
+grid::GridModel::Predicate rowsPassing(ResultFilter filter, const grid::GridModel& model) {
+    if (filter == ResultFilter::All)
         return {};
     const int ras = model.fieldIndex(QStringLiteral("RasBezNDS"));
     const int rasNds = model.fieldIndex(QStringLiteral("RasNDS"));
     if (ras < 0 || rasNds < 0)
         return {};
     return [filter, ras, rasNds](const grid::RowView& row) {
-        return quillon::passesFilter(filter, row.value(ras), row.value(rasNds));
+        return passesFilter(filter, row.value(ras), row.value(rasNds));
     };
 }
 
@@ -72,4 +72,4 @@ EnterAction enterAction(bool focusOnButton, bool buttonStartsForming,
     return EnterAction::MoveFocus;
 }
 
-} // namespace act1n
+} // namespace quillon

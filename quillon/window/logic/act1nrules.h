@@ -1,10 +1,10 @@
 #pragma once
 
-#include "resultfilter.h"
-#include "resultset.h"
+#include "engine/resultfilter.h"
+#include "engine/resultset.h"
 
-#include "gridmodel.h"
-#include "gridtypes.h"
+#include "grid/gridmodel.h"
+#include "grid/gridtypes.h"
 
 #include <QDate>
 #include <QList>
@@ -12,7 +12,7 @@
 #include <Qt>
 
 // The reconciliation window's rules, apart from its widgets.
-namespace act1n {
+namespace quillon {
 
 // Leading grid columns that stay in place: the tick column joins the frozen ones when it
 // is shown (filters "совпадения" and "расхождения").
@@ -22,13 +22,13 @@ int frozenColumnsFor(int filterItem);
 bool markingShownFor(int filterItem);
 
 // The filter of the result for an item of the radio group "Фильтр" (0 for anything unknown).
-quillon::ResultFilter resultFilterFor(int filterItem);
+ResultFilter resultFilterFor(int filterItem);
 
 // How the grid holds a column of the result.
-grid::FieldType fieldTypeOf(quillon::ColumnKind kind);
+grid::FieldType fieldTypeOf(ColumnKind kind);
 
 // Rows of the fetched result that pass the filter, as a predicate of the grid's model.
-grid::GridModel::Predicate rowsPassing(quillon::ResultFilter filter, const grid::GridModel& model);
+grid::GridModel::Predicate rowsPassing(ResultFilter filter, const grid::GridModel& model);
 
 // The first day of the month of a date: the default start of the period.
 QDate firstDayOfMonth(const QDate& day);
@@ -46,4 +46,4 @@ enum class EnterAction {
 EnterAction enterAction(bool focusOnButton, bool buttonStartsForming,
                         Qt::KeyboardModifiers modifiers);
 
-} // namespace act1n
+} // namespace quillon

@@ -1,4 +1,4 @@
-#include "sampledata.h"
+#include "window/tests/sampledata.h"
 
 #include "lib/sampledb.h"
 
@@ -11,9 +11,9 @@ SampleData::SampleData(int documents) {
         options.documents = documents;
         options.seed = 11;
         options.today = today();
-        sampledb::create(m_dir.path(), options);
+        sampledb::create(dir_.path(), options);
     } catch (const std::exception& e) {
-        m_error = QString::fromUtf8(e.what());
+        error_ = QString::fromUtf8(e.what());
     }
 }
 

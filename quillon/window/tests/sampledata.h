@@ -13,14 +13,14 @@ public:
     static QDate periodStart() { return QDate(2026, 1, 1); }
 
     explicit SampleData(int documents);
-    bool isValid() const { return !m_error.isEmpty() ? false : m_dir.isValid(); }
-    QString error() const { return m_error; }
-    QString path() const { return m_dir.path(); }
+    bool isValid() const { return !error_.isEmpty() ? false : dir_.isValid(); }
+    QString error() const { return error_; }
+    QString path() const { return dir_.path(); }
 
     // A fresh copy of the configuration files and database files in a new folder.
     QString copy(QTemporaryDir& into) const;
 
 private:
-    QTemporaryDir m_dir;
-    QString m_error;
+    QTemporaryDir dir_;
+    QString error_;
 };

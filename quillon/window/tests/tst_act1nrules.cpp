@@ -1,12 +1,12 @@
 // The reconciliation window's rules, without a screen.
-#include "logic/act1nrules.h"
-#include "ui/sverkacolumns.h"
+#include "window/logic/act1nrules.h"
+#include "window/ui/sverkacolumns.h"
 
 #include <QTest>
 
-using act1n::EnterAction;
+using quillon::EnterAction;
 
-Q_DECLARE_METATYPE(act1n::EnterAction)
+Q_DECLARE_METATYPE(quillon::EnterAction)
 
 class TestAct1nRules : public QObject {
     Q_OBJECT
@@ -38,7 +38,7 @@ void TestAct1nRules::scaledWidth() {
     QFETCH(int, design);
     QFETCH(double, digit);
     QFETCH(int, width);
-    QCOMPARE(act1n::scaledWidth(design, digit), width);
+    QCOMPARE(quillon::scaledWidth(design, digit), width);
 }
 
 void TestAct1nRules::frozenColumnsAndMarking_data() {
@@ -56,9 +56,9 @@ void TestAct1nRules::frozenColumnsAndMarking() {
     QFETCH(int, frozen);
     QFETCH(bool, marking);
     QFETCH(int, filter);
-    QCOMPARE(act1n::frozenColumnsFor(item), frozen);
-    QCOMPARE(act1n::markingShownFor(item), marking);
-    QCOMPARE(int(act1n::resultFilterFor(item)), filter);
+    QCOMPARE(quillon::frozenColumnsFor(item), frozen);
+    QCOMPARE(quillon::markingShownFor(item), marking);
+    QCOMPARE(int(quillon::resultFilterFor(item)), filter);
 }
 
 void TestAct1nRules::enterAction_data() {
@@ -88,7 +88,7 @@ void TestAct1nRules::enterAction() {
     QFETCH(bool, bound);
     QFETCH(int, modifiers);
     QFETCH(EnterAction, action);
-    QCOMPARE(act1n::enterAction(onButton, bound, Qt::KeyboardModifiers(modifiers)), action);
+    QCOMPARE(quillon::enterAction(onButton, bound, Qt::KeyboardModifiers(modifiers)), action);
 }
 
 void TestAct1nRules::firstDayOfMonth_data() {
@@ -103,7 +103,7 @@ void TestAct1nRules::firstDayOfMonth_data() {
 void TestAct1nRules::firstDayOfMonth() {
     QFETCH(QDate, day);
     QFETCH(QDate, first);
-    QCOMPARE(act1n::firstDayOfMonth(day), first);
+    QCOMPARE(quillon::firstDayOfMonth(day), first);
 }
 
 void TestAct1nRules::filterPredicate_data() {
@@ -123,7 +123,7 @@ void TestAct1nRules::filterPredicate() {
                     {grid::FieldType::Integer, grid::FieldType::Number, grid::FieldType::Number});
     model.setRows(
         {{1, QVariant(), QVariant()}, {2, 10.5, QVariant()}, {3, QVariant(), -2.0}, {4, 0.0, 0.0}});
-    model.setFilter(act1n::rowsPassing(act1n::resultFilterFor(item), model));
+    model.setFilter(quillon::rowsPassing(quillon::resultFilterFor(item), model));
     QList<bool> shown;
     for (int r = 0; r < model.sourceRowCount(); ++r)
         shown << (model.shownRow(r) >= 0);
@@ -131,7 +131,7 @@ void TestAct1nRules::filterPredicate() {
 }
 
 void TestAct1nRules::gridColumns() {
-    const QList<grid::GridColumn> columns = sverkaColumns();
+    const QList<grid::GridColumn> columns = quillon::sverkaColumns();
     QStringList fields;
     for (const grid::GridColumn& c : columns)
         fields << c.field;

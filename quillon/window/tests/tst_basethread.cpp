@@ -1,8 +1,8 @@
 // The frame of every background job: whatever the job's work does, the window is unlocked
 // again and a failure is shown.
-#include "data/tsvdm.h"
-#include "jobs/tbasethread.h"
 #include "widgets/recordingmessageboxes.h"
+#include "window/data/tsvdm.h"
+#include "window/jobs/tbasethread.h"
 
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <stdexcept>
+
+using namespace quillon;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The data module's database thread: where work runs, in which order, and how it ends.
-#include "sampledata.h"
+#include "window/tests/sampledata.h"
 
-#include "data/tsvdm.h"
+#include "window/data/tsvdm.h"
 
 #include "config/configfiles.h"
 #include "db/batch.h"
@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <atomic>
+
+using namespace quillon;
 
 class TestTsvdm : public QObject {
     Q_OBJECT
@@ -26,13 +28,13 @@ private slots:
     void callAfterShutdownFails();
 
 private:
-    std::unique_ptr<SampleData> m_sample;
+    std::unique_ptr<SampleData> sample_;
 };
 
 void TestTsvdm::initTestCase() {
-    m_sample = std::make_unique<SampleData>(0);
-    QVERIFY2(m_sample->isValid(), qPrintable(m_sample->error()));
-    qputenv(config::kConfigDirVariable, m_sample->path().toLocal8Bit());
+    sample_ = std::make_unique<SampleData>(0);
+    QVERIFY2(sample_->isValid(), qPrintable(sample_->error()));
+    qputenv(config::kConfigDirVariable, sample_->path().toLocal8Bit());
 }
 
 void TestTsvdm::callRunsOnTheDatabaseThread() {

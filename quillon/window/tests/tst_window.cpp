@@ -1,15 +1,15 @@
 // The reconciliation window driven as a user would, on a generated sample database.
-#include "sampledata.h"
+#include "window/tests/sampledata.h"
 
-#include "data/tsvdm.h"
-#include "ui/tfrmact1n.h"
 #include "widgets/application.h"
 #include "widgets/radiogroup.h"
 #include "widgets/recordingmessageboxes.h"
+#include "window/data/tsvdm.h"
+#include "window/ui/tfrmact1n.h"
 
 #include "config/configfiles.h"
-#include "datagrid.h"
 #include "db/batch.h"
+#include "grid/datagrid.h"
 #include "lib/sampledb.h"
 
 #include <QCheckBox>
@@ -35,6 +35,8 @@
 
 #include <cmath>
 #include <memory>
+
+using namespace quillon;
 
 namespace {
 
@@ -130,17 +132,17 @@ private slots:
     void closingDuringFormationEndsCleanly();
 
 private:
-    std::unique_ptr<SampleData> m_sample;
+    std::unique_ptr<SampleData> sample_;
 };
 
 void TestWindow::initTestCase() {
     widgets::setUpApplication(QStringLiteral("Сверка ЭСЧФ"));
-    m_sample = std::make_unique<SampleData>(400);
-    QVERIFY2(m_sample->isValid(), qPrintable(m_sample->error()));
+    sample_ = std::make_unique<SampleData>(400);
+    QVERIFY2(sample_->isValid(), qPrintable(sample_->error()));
 }
 
 void TestWindow::startReadsConfigurationAndLists() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY2(s.boxes.boxes.isEmpty(), qPrintable(s.boxes.texts().join('\n')));
     QCOMPARE(s.window->Path, config::readLine("RecV.ini", 1));
     QCOMPARE(s.window->Path3, config::readLine("RecV3.ini", 1));
@@ -177,7 +179,7 @@ void TestWindow::startFailure() {
     QFETCH(bool, connected);
     QFETCH(bool, pathSet);
     QTemporaryDir dir;
-    m_sample->copy(dir);
+    sample_->copy(dir);
     QVERIFY(QFile::remove(QDir(dir.path()).filePath(missing)));
 
     Session s(dir.path());
@@ -198,7 +200,7 @@ void TestWindow::startFailure() {
 }
 
 void TestWindow::layoutAtStart() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     TfrmAct1N& w = *s.window;
     QCOMPARE(w.windowTitle(), QString("Сверка с ЭСЧФ V2.1.1"));
     // The caption alone: no display name that Qt would append to it.
@@ -233,7 +235,7 @@ void TestWindow::wrongPeriodRefused_data() {
 void TestWindow::wrongPeriodRefused() {
     QFETCH(int, endOffset);
     QFETCH(bool, accepted);
-    Session s(m_sample->path());
+    Session s(sample_->path());
     const QDate start(2026, 2, 10);
     s.window->FirstPicker->setDate(start);
     s.window->SecPicker->setDate(start.addDays(endOffset));
@@ -254,7 +256,7 @@ void TestWindow::wrongPeriodRefused() {
 }
 
 void TestWindow::formationRunsInBackgroundAndFillsGrid() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     TfrmAct1N& w = *s.window;
     QSignalSpy finished(&w, &TfrmAct1N::FormationFinished);
     // The state of the window at each status text the job shows.
@@ -305,7 +307,7 @@ void TestWindow::formationRunsInBackgroundAndFillsGrid() {
 }
 
 void TestWindow::windowRespondsWhileDatabaseThreadIsBusy() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     // The database thread is held up, as by a long statement.
     QSemaphore gate;
     s.dataModule.post([&gate](DbSession&) { gate.acquire(); });
@@ -337,7 +339,7 @@ void TestWindow::windowRespondsWhileDatabaseThreadIsBusy() {
 }
 
 void TestWindow::chosenPartnerReachesTheBatch() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     const int everyone = s.model()->sourceRowCount();
     const int alfaRows = s.totals("IsNull(IdPlat, IdPlatsf) = 101").rows;
@@ -355,7 +357,7 @@ void TestWindow::chosenPartnerReachesTheBatch() {
 
 void TestWindow::failingBatchReportsErrorInStatusBar() {
     QTemporaryDir dir;
-    m_sample->copy(dir);
+    sample_->copy(dir);
     {
         // The pair directory the batch joins to goes missing.
         QSqlDatabase raw = sampledb::open(dir.path(), "damage");
@@ -393,7 +395,7 @@ void TestWindow::failingBatchReportsErrorInStatusBar() {
 }
 
 void TestWindow::formingTwiceReplacesResult() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     const int first = s.model()->sourceRowCount();
     QVERIFY(first > 0);
@@ -425,7 +427,7 @@ void TestWindow::filterShowsRowsAndSums_data() {
 void TestWindow::filterShowsRowsAndSums() {
     QFETCH(int, item);
     QFETCH(QString, condition);
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     TfrmAct1N& w = *s.window;
     QTest::mouseClick(w.FilterRG->button(item), Qt::LeftButton);
@@ -456,7 +458,7 @@ void TestWindow::filterShowsRowsAndSums() {
 }
 
 void TestWindow::filterSwitchingBackHidesTicks() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     TfrmAct1N& w = *s.window;
     const double allSum = w.SverkaDBGridEh->footerValue("SumBezNDSsf").toDouble();
@@ -482,7 +484,7 @@ void TestWindow::filterSwitchingBackHidesTicks() {
 }
 
 void TestWindow::emptyResultSaysNoInformation() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     // Before any formation the filter opens nothing and says nothing.
     QTest::mouseClick(s.window->FilterRG->button(1), Qt::LeftButton);
     QVERIFY(s.boxes.boxes.isEmpty());
@@ -506,7 +508,7 @@ void TestWindow::emptyResultSaysNoInformation() {
 }
 
 void TestWindow::markerPaintsRowYellow() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     grid::GridModel* m = s.model();
     const int marker = m->fieldIndex("chColor");
@@ -528,7 +530,7 @@ void TestWindow::markerPaintsRowYellow() {
 }
 
 void TestWindow::sortMarkingSortsAndKeepsCurrentRow() {
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QVERIFY(s.form());
     grid::DataGrid* g = s.window->SverkaDBGridEh;
     grid::GridModel* m = s.model();
@@ -578,7 +580,7 @@ void TestWindow::enterMovesFocus_data() {
 void TestWindow::enterMovesFocus() {
     QFETCH(QString, from);
     QFETCH(QString, to);
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QApplication::setActiveWindow(s.window.get());
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     auto control = [&](const QString& name) -> QWidget* {
@@ -614,7 +616,7 @@ void TestWindow::modifiedEnterOnButtonsStartsFormation() {
     QFETCH(QString, button);
     QFETCH(int, modifiers);
     QFETCH(bool, forms);
-    Session s(m_sample->path());
+    Session s(sample_->path());
     QApplication::setActiveWindow(s.window.get());
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     QPushButton* b = button == "FormBtn"          ? s.window->FormBtn
@@ -651,7 +653,7 @@ void TestWindow::closingDuringFormationEndsCleanly() {
     QFETCH(bool, shutDownFirst);
     QElapsedTimer clock;
     {
-        Session s(m_sample->path());
+        Session s(sample_->path());
         QTest::mouseClick(s.window->FormBtn, Qt::LeftButton);
         QVERIFY(s.window->jobRunning());
         QVERIFY(s.window->close());
@@ -665,7 +667,7 @@ void TestWindow::closingDuringFormationEndsCleanly() {
     }
     QVERIFY(clock.elapsed() < 30000);
     // The next window works on a fresh data module.
-    Session again(m_sample->path());
+    Session again(sample_->path());
     QVERIFY(again.boxes.boxes.isEmpty());
     QVERIFY(again.form());
     QCOMPARE(again.window->BottomStatusBar->currentMessage(), QString("Выборка завершена"));

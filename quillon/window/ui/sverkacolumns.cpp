@@ -1,4 +1,6 @@
-#include "sverkacolumns.h"
+#include "window/ui/sverkacolumns.h"
+
+namespace quillon {
 
 namespace {
 
@@ -69,3 +71,5 @@ QList<grid::GridColumn> sverkaColumns() {
         column("invoice", "Ссылка", 150, false, false),
     };
 }
+
+} // namespace quillon

@@ -1,14 +1,14 @@
-#include "tfrmact1n.h"
+#include "window/ui/tfrmact1n.h"
 
-#include "data/lookuplists.h"
-#include "data/tsvdm.h"
-#include "logic/act1nrules.h"
 #include "widgets/messageboxes.h"
 #include "widgets/radiogroup.h"
+#include "window/data/lookuplists.h"
+#include "window/data/tsvdm.h"
+#include "window/logic/act1nrules.h"
 
 #include "config/configfiles.h"
-#include "datagrid.h"
-#include "reconciliationengine.h"
+#include "engine/reconciliationengine.h"
+#include "grid/datagrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,8 +26,10 @@
 
 #include <exception>
 
+namespace quillon {
+
 TfrmAct1N::TfrmAct1N(TSVDM* DataModule, widgets::MessageBoxes* Boxes, QWidget* parent)
-    : QWidget(parent), m_dataModule(DataModule), m_boxes(Boxes) {
+    : QWidget(parent), dataModule_(DataModule), boxes_(Boxes) {
     CreateControls();
     BindEvents();
     // The window sees keys before its controls.
@@ -37,38 +39,37 @@ TfrmAct1N::TfrmAct1N(TSVDM* DataModule, widgets::MessageBoxes* Boxes, QWidget* p
 
 TfrmAct1N::~TfrmAct1N() {
     qApp->removeEventFilter(this);
-    if (m_job) {
+    if (job_) {
         // The program ends during a formation: its work is cancelled before the job goes.
-        m_dataModule->shutdown(true);
-        delete m_job.data();
+        dataModule_->shutdown(true);
+        delete job_.data();
     }
 }
 
 void TfrmAct1N::FormCreate() {
     try {
-        TSVDM* dm = m_dataModule;
+        TSVDM* dm = dataModule_;
         dm->call([dm](DbSession& s) { dm->closeConnection(s); });
         dm->call([dm](DbSession& s) { dm->openConnection(s); });
         Path = config::readLine(QStringLiteral("RecV.ini"), 1);
         Path3 = config::readLine(QStringLiteral("RecV3.ini"), 1);
         PathMove = config::readLine(QStringLiteral("Path.ini"), 2);
         const QDateTime now = QDateTime::currentDateTime();
-        FirstPicker->setDate(act1n::firstDayOfMonth(now.date()));
+        FirstPicker->setDate(firstDayOfMonth(now.date()));
         SecPicker->setDate(now.date());
         CrT = false;
         DateSpr.clear();
-        const QList<lookup::Partner> partners =
-            dm->call([](DbSession& s) { return lookup::partners(s.connection); });
+        const QList<Partner> list = dm->call([](DbSession& s) { return partners(s.connection); });
         PredprComBox->clear();
-        for (const lookup::Partner& p : partners)
+        for (const Partner& p : list)
             PredprComBox->addItem(p.namePredpr, p.idPredpr);
         PredprComBox->setCurrentIndex(-1);
-        IdVal = dm->call([](DbSession& s) { return lookup::belarusianRoubleId(s.connection); });
+        IdVal = dm->call([](DbSession& s) { return belarusianRoubleId(s.connection); });
         QFont bold = BottomStatusBar->font();
         bold.setBold(true);
         BottomStatusBar->setFont(bold);
     } catch (const std::exception& e) {
-        m_boxes->applicationError(this, QString::fromUtf8(e.what()));
+        boxes_->applicationError(this, QString::fromUtf8(e.what()));
     }
 }
 
@@ -82,8 +83,8 @@ QVariant TfrmAct1N::partnerKey() const {
     return index >= 0 ? PredprComBox->itemData(index) : QVariant();
 }
 
-quillon::SelectionParameters TfrmAct1N::selectionParameters() const {
-    quillon::SelectionParameters p;
+SelectionParameters TfrmAct1N::selectionParameters() const {
+    SelectionParameters p;
     p.firstDate = FirstPicker->date();
     p.secDate = SecPicker->date();
     p.idPlat = partnerKey();
@@ -95,12 +96,12 @@ quillon::SelectionParameters TfrmAct1N::selectionParameters() const {
 }
 
 void TfrmAct1N::FormBtnClick() {
-    if (m_job)
+    if (job_)
         return;
-    const quillon::SelectionParameters parameters = selectionParameters();
+    const SelectionParameters parameters = selectionParameters();
     if (!parameters.periodValid()) {
-        m_boxes->show(this, widgets::MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
-                      QStringLiteral("Неверно заданы даты !"));
+        boxes_->show(this, widgets::MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
+                     QStringLiteral("Неверно заданы даты !"));
         return;
     }
     ClearSortMarkers();
@@ -111,11 +112,11 @@ void TfrmAct1N::FormBtnClick() {
     for (QWidget* w : {static_cast<QWidget*>(TopPanel), static_cast<QWidget*>(BottomPanel),
                        static_cast<QWidget*>(SverkaDBGridEh)})
         w->setEnabled(false);
-    m_job = new TCompareThread(true, PBar1, BottomStatusBar, TopPanel, BottomPanel, SverkaDBGridEh,
-                               m_dataModule, m_boxes, parameters);
-    connect(m_job, &TCompareThread::TablesCreated, this, [this] { CrT = true; });
-    connect(m_job, &TCompareThread::FilterOnOffRequested, this, &TfrmAct1N::CompareFinished);
-    m_job->Start();
+    job_ = new TCompareThread(true, PBar1, BottomStatusBar, TopPanel, BottomPanel, SverkaDBGridEh,
+                              dataModule_, boxes_, parameters);
+    connect(job_, &TCompareThread::TablesCreated, this, [this] { CrT = true; });
+    connect(job_, &TCompareThread::FilterOnOffRequested, this, &TfrmAct1N::CompareFinished);
+    job_->Start();
 }
 
 void TfrmAct1N::CompareFinished(const FetchedResultPtr& result) {
@@ -130,13 +131,13 @@ void TfrmAct1N::FormBtnKeyDown() {
 bool TfrmAct1N::FormKeyPress(QWidget* target, QKeyEvent* event) {
     auto* button = qobject_cast<QPushButton*>(target);
     const bool bound = target == FormBtn || target == CompleteSverkaBtn || target == ExcelExportBtn;
-    switch (act1n::enterAction(button != nullptr, bound, event->modifiers())) {
-    case act1n::EnterAction::StartForming:
+    switch (enterAction(button != nullptr, bound, event->modifiers())) {
+    case EnterAction::StartForming:
         FormBtnKeyDown();
         return true;
-    case act1n::EnterAction::ClickButton:
+    case EnterAction::ClickButton:
         return false;
-    case act1n::EnterAction::MoveFocus:
+    case EnterAction::MoveFocus:
         focusNextChild();
         return false;
     }
@@ -161,7 +162,7 @@ void TfrmAct1N::FilterRGClick() {
     FilterOnOff();
     CheckAllCB->setChecked(false);
     UnCheckAllCB->setChecked(false);
-    SverkaDBGridEh->setFrozenColumns(act1n::frozenColumnsFor(FilterRG->itemIndex()));
+    SverkaDBGridEh->setFrozenColumns(frozenColumnsFor(FilterRG->itemIndex()));
     ClearSortMarkers();
 }
 
@@ -171,7 +172,7 @@ void TfrmAct1N::FilterOnOff() {
         result->opened = true;
         try {
             result->rows =
-                m_dataModule->call([](DbSession& s) { return s.requireEngine().fetchResult(); });
+                dataModule_->call([](DbSession& s) { return s.requireEngine().fetchResult(); });
         } catch (const std::exception& e) {
             result->error = QString::fromUtf8(e.what());
         }
@@ -184,21 +185,21 @@ void TfrmAct1N::ApplyFilterOnOff(const FetchedResultPtr& result) {
     const int item = FilterRG->itemIndex();
     // Closing the set leaves its fields, so that the grid keeps its columns.
     const QStringList& fields =
-        result->opened && result->error.isEmpty() ? result->rows.columns : quillon::resultColumns();
+        result->opened && result->error.isEmpty() ? result->rows.columns : resultColumns();
     QList<grid::FieldType> types;
     for (const QString& field : fields)
-        types << act1n::fieldTypeOf(quillon::resultColumnKind(field));
+        types << fieldTypeOf(resultColumnKind(field));
     model->setFields(fields, types);
-    m_chColorField = model->fieldIndex(QStringLiteral("chColor"));
+    chColorField_ = model->fieldIndex(QStringLiteral("chColor"));
     if (CrT && result->opened) {
         if (!result->error.isEmpty()) {
-            m_boxes->applicationError(this, result->error);
+            boxes_->applicationError(this, result->error);
             return;
         }
         model->setRows(result->rows.rows);
-        model->setFilter(act1n::rowsPassing(act1n::resultFilterFor(item), *model));
+        model->setFilter(rowsPassing(resultFilterFor(item), *model));
     }
-    const bool marking = act1n::markingShownFor(item);
+    const bool marking = markingShownFor(item);
     SverkaDBGridEh->setColumnVisible(QStringLiteral("Ch"), marking);
     CompleteSverkaBtn->setEnabled(marking);
     ShowProtokolBtn->setEnabled(marking);
@@ -206,13 +207,13 @@ void TfrmAct1N::ApplyFilterOnOff(const FetchedResultPtr& result) {
     CheckAllCB->setVisible(marking);
     UnCheckAllCB->setVisible(marking);
     if (CrT && model->shownRowCount() == 0)
-        m_boxes->show(this, widgets::MessageBoxes::Kind::Information, QString(),
-                      QStringLiteral("Нет информации"));
+        boxes_->show(this, widgets::MessageBoxes::Kind::Information, QString(),
+                     QStringLiteral("Нет информации"));
 }
 
 QColor TfrmAct1N::SverkaDBGridEhGetCellParams(const grid::RowView& row) const {
     // Only the user's highlight colours a row; otherwise the window colour.
-    if (m_chColorField >= 0 && row.isTrue(m_chColorField))
+    if (chColorField_ >= 0 && row.isTrue(chColorField_))
         return QColor(Qt::yellow);
     return QColor();
 }
@@ -237,9 +238,9 @@ void TfrmAct1N::ClearSortMarkers() {
 
 void TfrmAct1N::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_shownOnce)
+    if (shownOnce_)
         return;
-    m_shownOnce = true;
+    shownOnce_ = true;
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     SverkaDBGridEh->view()->setFocus();
@@ -259,3 +260,5 @@ void TfrmAct1N::ShowProtokolBtnClick() {}
 void TfrmAct1N::ExcelExportBtnClick() {}
 void TfrmAct1N::CheckAllCBClick() {}
 void TfrmAct1N::UnCheckAllCBClick() {}
+
+} // namespace quillon

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/tcomparethread.h"
+#include "window/jobs/tcomparethread.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,17 +18,20 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
-class TSVDM;
 namespace widgets {
 class MessageBoxes;
 class RadioGroup;
 } // namespace widgets
-using widgets::RadioGroup;
 
 namespace grid {
 class DataGrid;
 class RowView;
 } // namespace grid
+
+namespace quillon {
+
+class TSVDM;
+using widgets::RadioGroup;
 
 // The reconciliation window: period, partner and options, the formation on a background
 // job, and the result grid with its filters, highlight, sorting and footer sums. Its
@@ -76,12 +79,12 @@ public:
     // The key of the chosen partner (IdPredpr), or null when none is chosen.
     QVariant partnerKey() const;
     // The choices of the window as the selection batch takes them.
-    quillon::SelectionParameters selectionParameters() const;
+    SelectionParameters selectionParameters() const;
     // The data module and the message boxes, for the follow-up actions and their jobs.
-    TSVDM* dataModule() const { return m_dataModule; }
-    widgets::MessageBoxes* boxes() const { return m_boxes; }
+    TSVDM* dataModule() const { return dataModule_; }
+    widgets::MessageBoxes* boxes() const { return boxes_; }
     // True from the start of a formation until its job has freed itself.
-    bool jobRunning() const { return !m_job.isNull(); }
+    bool jobRunning() const { return !job_.isNull(); }
 
     // Applies the chosen filter to the result and shows it (reopening qSF when CrT).
     void FilterOnOff();
@@ -126,9 +129,11 @@ private:
     void ApplyFilterOnOff(const FetchedResultPtr& result);
     void CompareFinished(const FetchedResultPtr& result);
 
-    TSVDM* m_dataModule;
-    widgets::MessageBoxes* m_boxes;
-    QPointer<TCompareThread> m_job;
-    int m_chColorField = -1;
-    bool m_shownOnce = false;
+    TSVDM* dataModule_;
+    widgets::MessageBoxes* boxes_;
+    QPointer<TCompareThread> job_;
+    int chColorField_ = -1;
+    bool shownOnce_ = false;
 };
+
+} // namespace quillon

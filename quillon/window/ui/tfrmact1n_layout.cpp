@@ -1,12 +1,12 @@
 // The controls of the reconciliation window and their bindings.
-#include "tfrmact1n.h"
+#include "window/ui/tfrmact1n.h"
 
-#include "sverkacolumns.h"
 #include "widgets/radiogroup.h"
+#include "window/ui/sverkacolumns.h"
 
-#include "logic/act1nrules.h"
+#include "window/logic/act1nrules.h"
 
-#include "datagrid.h"
+#include "grid/datagrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace quillon {
 
 namespace {
 
@@ -170,7 +172,7 @@ void TfrmAct1N::CreateGrid() {
     QList<grid::GridColumn> columns = sverkaColumns();
     const double digit = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
     for (grid::GridColumn& c : columns)
-        c.width = act1n::scaledWidth(c.width, digit);
+        c.width = scaledWidth(c.width, digit);
     SverkaDBGridEh->setColumns(columns);
     SverkaDBGridEh->setTitleLines(3);
     SverkaDBGridEh->setFooterVisible(true);
@@ -249,3 +251,5 @@ void TfrmAct1N::BindEvents() {
     connect(SverkaDBGridEh, &grid::DataGrid::sortMarkingChanged, this,
             &TfrmAct1N::SverkaDBGridEhSortMarkingChanged);
 }
+
+} // namespace quillon

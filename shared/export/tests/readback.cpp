@@ -1,4 +1,4 @@
-#include "readback.h"
+#include "export/tests/readback.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "biffworkbook.h"
-#include "readback.h"
-#include "sheettable.h"
+#include "export/biffworkbook.h"
+#include "export/sheettable.h"
+#include "export/tests/readback.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -74,11 +74,11 @@ private slots:
     void excelSerialDays();
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 void TestExport::initTestCase() {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(dir_.isValid());
     QVERIFY2(!readback::python().isEmpty(), "python3 is needed to read the files back");
 }
 
@@ -90,7 +90,7 @@ void TestExport::roundTrip_data() {
 
 void TestExport::roundTrip() {
     QFETCH(QString, kind);
-    const QString file = m_dir.filePath("round" + ext(kind));
+    const QString file = dir_.filePath("round" + ext(kind));
     const MemoryTable t = sampleTable();
     spreadsheet::writeFile(t, file);
 
@@ -136,7 +136,7 @@ void TestExport::emptyTable() {
     MemoryTable t = sampleTable();
     t.data.clear();
     t.footerRow.clear();
-    const QString file = m_dir.filePath("empty" + ext(kind));
+    const QString file = dir_.filePath("empty" + ext(kind));
     spreadsheet::writeFile(t, file, QStringLiteral("Сверка"));
     QString error;
     const QList<readback::Sheet> sheets = readback::read(file, &error);
@@ -163,7 +163,7 @@ void TestExport::longTexts() {
         t.data << QVariantList{QStringLiteral("Строка %1").arg(i)};
     t.data << QVariantList{wide} << QVariantList{narrow} << QVariantList{tooLong}
            << QVariantList{mixed};
-    const QString file = m_dir.filePath("long" + ext(kind));
+    const QString file = dir_.filePath("long" + ext(kind));
     spreadsheet::writeFile(t, file);
     QString error;
     const QList<readback::Sheet> sheets = readback::read(file, &error);
@@ -196,7 +196,7 @@ void TestExport::largeXlsSpreadsOverSheetsAndDifat() {
                                QStringLiteral("Партнер %1").arg(i % 5000)};
     }
     t.footerRow = {QStringLiteral("  ИТОГО"), total};
-    const QString file = m_dir.filePath("large.xls");
+    const QString file = dir_.filePath("large.xls");
     spreadsheet::writeXls(t, file);
 
     QFile f(file);
@@ -242,7 +242,7 @@ void TestExport::formatByExtension_data() {
 void TestExport::formatByExtension() {
     QFETCH(QString, name);
     QFETCH(QByteArray, magic);
-    const QString file = m_dir.filePath(name);
+    const QString file = dir_.filePath(name);
     spreadsheet::writeFile(sampleTable(), file);
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -251,7 +251,7 @@ void TestExport::formatByExtension() {
 
 void TestExport::replacesExistingFile() {
     QFETCH(QString, kind);
-    const QString file = m_dir.filePath("replace" + ext(kind));
+    const QString file = dir_.filePath("replace" + ext(kind));
     MemoryTable big = sampleTable();
     for (int i = 0; i < 2000; ++i)
         big.data << QVariantList{QStringLiteral("x%1").arg(i), double(i)};
@@ -267,7 +267,7 @@ void TestExport::replacesExistingFile() {
 
 void TestExport::unwritableFolderFails() {
     QFETCH(QString, kind);
-    const QString file = m_dir.filePath("no/such/folder/out" + ext(kind));
+    const QString file = dir_.filePath("no/such/folder/out" + ext(kind));
     QVERIFY_THROWS_EXCEPTION(spreadsheet::ExportError, spreadsheet::writeFile(sampleTable(), file));
 }
 

@@ -1,6 +1,6 @@
 // A window with the reconciliation grid over a few thousand generated rows.
 // grid_demo [--rows N] [--screenshot FILE.png] [--export FILE.xls|.xlsx]
-#include "datagrid.h"
+#include "grid/datagrid.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
-#include "datagrid.h"
-#include "footerbar.h"
-#include "groupheader.h"
-#include "readback.h"
+#include "export/tests/readback.h"
+#include "grid/datagrid.h"
+#include "grid/footerbar.h"
+#include "grid/groupheader.h"
 
 #include <QDate>
 #include <QLabel>
@@ -127,11 +127,11 @@ private slots:
     void exportReadsBack();
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 void TestDataGrid::initTestCase() {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(dir_.isValid());
 }
 
 void TestDataGrid::groupTitlesSpanTheirColumns() {
@@ -559,7 +559,7 @@ void TestDataGrid::exportedSumIsTheShownSum() {
     g.model()->setFields({"Sum"}, {FieldType::Number});
     g.model()->setRows({{0.1}, {0.2}});
     QCOMPARE(g.footerText("Sum"), QStringLiteral("0,30"));
-    const QString file = m_dir.filePath("cents.xls");
+    const QString file = dir_.filePath("cents.xls");
     g.exportToFile(file);
     QString error;
     const QList<readback::Sheet> sheets = readback::read(file, &error);
@@ -583,7 +583,7 @@ void TestDataGrid::exportReadsBack() {
     f.grid.setColumnVisible("chColor", false);
     QHeaderView* h = f.grid.view()->horizontalHeader();
     h->moveSection(h->visualIndex(f.section("NamePredpr")), h->visualIndex(f.section("NSF")));
-    const QString file = m_dir.filePath(name);
+    const QString file = dir_.filePath(name);
     f.grid.exportToFile(file);
 
     QString error;

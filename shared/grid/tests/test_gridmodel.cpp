@@ -1,4 +1,4 @@
-#include "gridmodel.h"
+#include "grid/gridmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QDate>
