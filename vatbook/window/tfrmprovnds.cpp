@@ -153,6 +153,7 @@ void TfrmProvNDS::buildLayout() {
 }
 
 bool TfrmProvNDS::FormCreate() {
+    QString failure;
     try {
         aqryProvNDS->close();
         store_.reset();
@@ -167,12 +168,12 @@ bool TfrmProvNDS::FormCreate() {
         aqryProvNDS->open();
         return true;
     } catch (const config::ConfigError& e) {
-        boxes_->errorDialog(
-            this, QStringLiteral("Ошибка соединения с базой данных : %1) !!!").arg(e.message()));
+        failure = e.message();
     } catch (const db::DbError& e) {
-        boxes_->errorDialog(
-            this, QStringLiteral("Ошибка соединения с базой данных : %1) !!!").arg(e.message()));
+        failure = e.message();
     }
+    boxes_->errorDialog(this,
+                        QStringLiteral("Ошибка соединения с базой данных : %1) !!!").arg(failure));
     return false;
 }
 
