@@ -1,5 +1,6 @@
 #include "db/dberror.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QStringList>
 
@@ -7,6 +8,20 @@ namespace db {
 
 DbError::DbError(const QString& message, const QString& batch, int statement, const QString& line)
     : std::runtime_error(message.toStdString()), batch_(batch), statement_(statement), line_(line) {
+}
+
+DbError::DbError(const QSqlError& error) : std::runtime_error(serverMessage(error).toStdString()) {
+    // ODBC drivers may report several diagnostics in one code text.
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    auto it = number.globalMatch(error.nativeErrorCode());
+    while (it.hasNext())
+        numbers_ << it.next().captured().toInt();
+}
+
+DbError DbError::in(const QString& batch, int statement, const QString& line) const {
+    DbError located(message(), batch, statement, line);
+    located.numbers_ = numbers_;
+    return located;
 }
 
 QString DbError::context() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <stdexcept>
 
@@ -14,11 +15,16 @@ namespace db {
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    // A failure the server or driver reported: its text (serverMessage) and its error number.
+    explicit DbError(const QSqlError& error);
     // The failure of statement `statement` (counted from 1) of the batch `batch`, whose first
     // line of code is `line`.
     DbError(const QString& message, const QString& batch, int statement, const QString& line);
 
     QString message() const { return QString::fromStdString(what()); }
+    // The server's own error numbers (SQL Server's 2627 for a duplicate key, for instance), as
+    // the driver reports them; empty when not known.
+    QList<int> errorNumbers() const { return numbers_; }
 
     const QString& batch() const { return batch_; }
     int statement() const { return statement_; } // 0: not known
@@ -31,10 +37,14 @@ public:
     // the message alone when the context is not known.
     QString detailed() const;
 
+    // The same failure, known to have happened in statement `statement` of `batch`.
+    DbError in(const QString& batch, int statement, const QString& line) const;
+
 private:
     QString batch_;
     int statement_ = 0;
     QString line_;
+    QList<int> numbers_;
 };
 
 // The text of a failure for the log: a DbError's detailed(), any other exception's own text.
