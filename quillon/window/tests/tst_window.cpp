@@ -68,6 +68,12 @@ struct Session {
         window->show();
     }
 
+    // Makes the window the active one, so that it gets the keys typed.
+    bool activate() {
+        QApplication::setActiveWindow(window.get());
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
     // Presses "Формирование" and waits for the job to end.
     bool form() {
         QSignalSpy finished(window.get(), &TfrmAct1N::FormationFinished);
@@ -380,8 +386,7 @@ void TestWindow::topPanelControlsSideBySide() {
 
 void TestWindow::partnerListOpensByItsArrow() {
     Session s(sample_->path());
-    QApplication::setActiveWindow(s.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(s.activate());
     QComboBox* box = s.window->PredprComBox;
     // A click on the box's arrow, at its right edge, opens the list.
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
@@ -411,8 +416,7 @@ void TestWindow::typedPartner() {
     QFETCH(int, idPlat);
     Session s(sample_->path());
     TfrmAct1N& w = *s.window;
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(s.activate());
     QLineEdit* edit = w.PredprComBox->lineEdit();
     edit->setFocus();
     typeText(edit, typed);
@@ -491,8 +495,7 @@ void TestWindow::typedDatesReachTheFormation() {
     QFETCH(QDate, first);
     Session s(sample_->path());
     TfrmAct1N& w = *s.window;
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(s.activate());
     w.FirstPicker->setDate(QDate(2026, 3, 1));
     QTest::mouseClick(
         w.FirstPicker, Qt::LeftButton, {},
@@ -1089,8 +1092,7 @@ void TestWindow::enterMovesFocus() {
     QFETCH(QString, from);
     QFETCH(QString, to);
     Session s(sample_->path());
-    QApplication::setActiveWindow(s.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(s.activate());
     auto control = [&](const QString& name) -> QWidget* {
         if (name == "FirstPicker")
             return s.window->FirstPicker;
@@ -1125,8 +1127,7 @@ void TestWindow::modifiedEnterOnButtonsStartsFormation() {
     QFETCH(int, modifiers);
     QFETCH(bool, forms);
     Session s(sample_->path());
-    QApplication::setActiveWindow(s.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(s.activate());
     QPushButton* b = button == "FormBtn"          ? s.window->FormBtn
                      : button == "ExcelExportBtn" ? s.window->ExcelExportBtn
                                                   : s.window->CompleteSverkaBtn;
