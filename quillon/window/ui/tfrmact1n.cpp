@@ -11,6 +11,7 @@
 #include "config/configfiles.h"
 #include "engine/reconciliationengine.h"
 #include "grid/datagrid.h"
+#include "portal/currency.h"
 
 #include <QApplication>
 #include <QCheckBox>
