@@ -2,8 +2,9 @@
 
 #include "cli/optionreader.h"
 
+#include "text/dates.h"
+
 #include <QDate>
-#include <QRegularExpression>
 
 namespace quillon {
 
@@ -15,13 +16,6 @@ ParsedArguments failure(const QString& error) {
     return p;
 }
 
-QDate parseDate(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^\\d{2}\\.\\d{2}\\.\\d{4}$"));
-    if (!form.match(text).hasMatch())
-        return QDate();
-    return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-}
-
 } // namespace
 
 QString usageText() {
@@ -30,7 +24,7 @@ QString usageText() {
         "       [--zero-vat] [--notes-vat] [--keep-tare] [--select all|partners|documents]\n"
         "       [--filter all|matches|differences] [--dir ПАПКА]\n"
         "Формирует сверку ЭСЧФ с бухучетом за период и выводит ее строки (поля через \";\").\n"
-        "  --from, --to   начало и конец периода, включительно\n"
+        "  --from, --to   начало и конец периода, включительно (или в виде ГГГГ-ММ-ДД)\n"
         "  --partner      код партнера; без него - все партнеры\n"
         "  --zero-vat     отображать нулевой НДС\n"
         "  --notes-vat    выбирать разницу НДС из бух.справки для накладной\n"
@@ -86,15 +80,17 @@ ParsedArguments parseOptions(const QStringList& arguments, bool exporting) {
         } else if (name == QLatin1String("mark-all")) {
             p.options.markAll = true;
         } else if (name == QLatin1String("posting-date")) {
-            p.options.postingDate = parseDate(value);
+            p.options.postingDate = text::parseDate(value);
             if (!p.options.postingDate.isValid())
                 return failure(
-                    QStringLiteral("Неверная дата %1: нужна дата ДД.ММ.ГГГГ").arg(value));
+                    QStringLiteral("Неверная дата %1: нужна дата ДД.ММ.ГГГГ или ГГГГ-ММ-ДД")
+                        .arg(value));
         } else if (name == QLatin1String("from") || name == QLatin1String("to")) {
-            const QDate d = parseDate(value);
+            const QDate d = text::parseDate(value);
             if (!d.isValid())
                 return failure(
-                    QStringLiteral("Неверная дата %1: нужна дата ДД.ММ.ГГГГ").arg(value));
+                    QStringLiteral("Неверная дата %1: нужна дата ДД.ММ.ГГГГ или ГГГГ-ММ-ДД")
+                        .arg(value));
             if (name == QLatin1String("from")) {
                 s.firstDate = d;
                 haveFrom = true;

@@ -29,6 +29,9 @@ private slots:
         QTest::newRow("value beginning with a dash")
             << period + QStringList{"--partner", "-5"}
             << "2025-03-01 2025-03-31 partner=-5 zero=0 notes=0 tare=1 select=0 filter=0 dir=";
+        QTest::newRow("ISO dates, as sampledb takes them")
+            << QStringList{"reconcile", "--from", "2025-03-01", "--to", "31.03.2025"}
+            << "2025-03-01 2025-03-31 partner=- zero=0 notes=0 tare=1 select=0 filter=0 dir=";
         QTest::newRow("names after one dash")
             << QStringList{"reconcile", "-from", "01.03.2025", "-to=31.03.2025", "-zero-vat"}
             << "2025-03-01 2025-03-31 partner=- zero=1 notes=0 tare=1 select=0 filter=0 dir=";
@@ -84,10 +87,13 @@ private slots:
             << "Неверно заданы даты !";
         QTest::newRow("no such day")
             << QStringList{"reconcile", "--from", "30.02.2025", "--to", "01.03.2025"}
-            << "Неверная дата 30.02.2025: нужна дата ДД.ММ.ГГГГ";
-        QTest::newRow("ISO date") << QStringList{"reconcile", "--from", "2025-03-01", "--to",
-                                                 "01.03.2025"}
-                                  << "Неверная дата 2025-03-01: нужна дата ДД.ММ.ГГГГ";
+            << "Неверная дата 30.02.2025: нужна дата ДД.ММ.ГГГГ или ГГГГ-ММ-ДД";
+        QTest::newRow("two-digit year")
+            << QStringList{"reconcile", "--from", "01.03.25", "--to", "01.03.2025"}
+            << "Неверная дата 01.03.25: нужна дата ДД.ММ.ГГГГ или ГГГГ-ММ-ДД";
+        QTest::newRow("no such ISO day")
+            << QStringList{"reconcile", "--from", "2025-02-30", "--to", "01.03.2025"}
+            << "Неверная дата 2025-02-30: нужна дата ДД.ММ.ГГГГ или ГГГГ-ММ-ДД";
         QTest::newRow("missing value")
             << QStringList{"reconcile", "--to"} << "Не задано значение параметра --to";
         QTest::newRow("partner not a number")
@@ -126,8 +132,8 @@ private slots:
         QTest::newRow("export of all documents")
             << exportPeriod + QStringList{"--filter", "all"} << noFilter;
         QTest::newRow("export, posting date not a date")
-            << exportPeriod + QStringList{"--filter", "matches", "--posting-date", "2025-03-20"}
-            << "Неверная дата 2025-03-20: нужна дата ДД.ММ.ГГГГ";
+            << exportPeriod + QStringList{"--filter", "matches", "--posting-date", "31.02.2025"}
+            << "Неверная дата 31.02.2025: нужна дата ДД.ММ.ГГГГ или ГГГГ-ММ-ДД";
         QTest::newRow("export, no period") << QStringList{"export", "--filter", "matches"}
                                            << "Не задан период: нужны --from и --to";
         QTest::newRow("reconcile takes no export option")

@@ -4,6 +4,7 @@
 #include "window/tests/sampledata.h"
 
 #include "widgets/application.h"
+#include "widgets/datepicker.h"
 #include "widgets/radiogroup.h"
 #include "widgets/recordingmessageboxes.h"
 #include "window/data/tsvdm.h"
@@ -18,7 +19,6 @@
 #include "portal/fileoperations.h"
 #include "portal/protocolfile.h"
 
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFrame>

@@ -11,6 +11,7 @@
 // waits for one that waits for it.
 #include "window/ui/tfrmact1n.h"
 
+#include "widgets/datepicker.h"
 #include "widgets/messageboxes.h"
 #include "widgets/radiogroup.h"
 #include "window/data/tsvdm.h"
@@ -24,13 +25,13 @@
 #include "portal/postingdate.h"
 #include "portal/protocolfile.h"
 
-#include <QDateEdit>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <atomic>
 #include <exception>
 
 namespace quillon {
@@ -42,7 +43,8 @@ struct ExportRun {
         : files(std::move(files)), run(filter, std::move(folders), *this->files) {}
     std::shared_ptr<FileOperations> files;
     PortalExport run;
-    int listed = 0; // rows of the invoice list
+    int listed = 0;                // rows of the invoice list
+    std::atomic<bool> stop{false}; // the window is going: move no further file
 };
 
 namespace {
@@ -102,6 +104,8 @@ void TfrmAct1N::CompleteSverkaBtnClick() {
             run->listed = int(invoices.size());
             HandOver([this, n = run->listed] { ExportListed(n); });
             for (const QString& number : invoices) {
+                if (run->stop)
+                    return;
                 run->run.exportInvoice(session.connection, number);
                 HandOver([this] { PBar1->setValue(PBar1->value() + 1); });
             }
@@ -112,6 +116,11 @@ void TfrmAct1N::CompleteSverkaBtnClick() {
             });
         }
     });
+}
+
+void TfrmAct1N::StopExport() {
+    if (export_)
+        export_->stop = true;
 }
 
 void TfrmAct1N::ExportListed(int invoices) {

@@ -1,10 +1,10 @@
 #include "window/ui/tfrmdatespr.h"
 
+#include "widgets/datepicker.h"
 #include "window/logic/act1nrules.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,9 +21,8 @@ TfrmDateSpr::TfrmDateSpr(QWidget* parent) : QDialog(parent) {
 
     DateLabel = new QLabel(QStringLiteral("Дата бухгалтерской справки"), this);
     DateLabel->setFont(bold);
-    SprPicker = new QDateEdit(QDate::currentDate(), this);
-    SprPicker->setCalendarPopup(true);
-    SprPicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    SprPicker = new widgets::DatePicker(this);
+    SprPicker->setDate(QDate::currentDate());
     // Reached by the mouse only: Tab and Enter go between the two buttons.
     SprPicker->setFocusPolicy(Qt::ClickFocus);
     OKBtn = new QPushButton(QStringLiteral("Ок"), this);

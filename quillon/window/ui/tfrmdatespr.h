@@ -2,9 +2,11 @@
 
 #include <QDialog>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
+namespace widgets {
+class DatePicker;
+}
 
 namespace quillon {
 
@@ -18,7 +20,7 @@ public:
     ~TfrmDateSpr() override;
 
     QLabel* DateLabel;
-    QDateEdit* SprPicker;
+    widgets::DatePicker* SprPicker;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
