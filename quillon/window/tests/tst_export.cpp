@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -252,7 +253,10 @@ void TestExportWindow::dateDialogLayout() {
     QCOMPARE(d.OKBtn->text(), QString("Ок"));
     QCOMPARE(d.CancelBtn->text(), QString("Отмена"));
     QVERIFY(d.OKBtn->font().bold() && d.CancelBtn->font().bold());
-    QCOMPARE(d.size(), QSize(326, 100));
+    // At least its designed size, and whatever the label needs whole; never resized.
+    QVERIFY(d.width() >= 326 && d.height() >= 100);
+    d.layout()->activate();
+    QVERIFY(d.DateLabel->width() >= d.DateLabel->sizeHint().width());
     QCOMPARE(d.minimumSize(), d.maximumSize());
     QCOMPARE(d.SprPicker->date(), QDate::currentDate());
     QVERIFY(!(d.SprPicker->focusPolicy() & Qt::TabFocus));

@@ -15,7 +15,6 @@ namespace quillon {
 
 TfrmDateSpr::TfrmDateSpr(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Закрытие НДС"));
-    setFixedSize(326, 100);
     QFont bold = font();
     bold.setBold(true);
 
@@ -45,6 +44,9 @@ TfrmDateSpr::TfrmDateSpr(QWidget* parent) : QDialog(parent) {
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addLayout(buttons);
+
+    // A fixed border: 326 by 100, or what the label and the picker need in a wider font.
+    setFixedSize(sizeHint().expandedTo(QSize(326, 100)));
 
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
