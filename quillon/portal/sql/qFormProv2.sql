@@ -88,14 +88,15 @@ DROP TABLE IF EXISTS #tbSverProv;
 
 -- When postings were booked, every invoice of the rows with differences carries the posting
 -- date, also one that got no posting itself. Its year is read from the invoice number as the
--- marks read it.
+-- marks read it, and its sender as they find it.
 UPDATE MainDataBase..invoices
 SET DateSpr = :DateSpr
 FROM #tbSver3 s3
+JOIN MainDataBase..tbPredpr p ON p.IdPlat = s3.IdPlatsf AND p.UNN = LEFT(s3.NSF, 9)
 WHERE :RowCount <> 0
   AND s3.Ch = 1 AND s3.NSF IS NOT NULL
   AND (IsNull(s3.RasBezNDS, 0) <> 0 OR IsNull(s3.RasNDS, 0) <> 0)
-  AND invoices.IdSender = s3.IdPlatsf
+  AND invoices.IdSender = p.IdPredpr
   AND invoices.Number = s3.Number
   AND invoices.CompilingYear =
       CASE WHEN LEN(SUBSTRING(s3.NSF, 11, 4)) = 4

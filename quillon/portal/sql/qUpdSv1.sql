@@ -1,14 +1,17 @@
 -- The invoices of the ticked rows without differences become reconciled (export under
 -- "совпадения").
--- An invoice is found by its sender and by the year and number at their places in the invoice
--- number; each part is converted only where it is all digits, inside the CASE that tests it,
+-- An invoice is found as the row's invoice number names it: the sender by its taxpayer number
+-- (characters 1 to 9) among the organisations of the row's payer, so that the invoice of a
+-- branch that pays through its head office is found too; the year and the number at their
+-- places. Each part is converted only where it is all digits, inside the CASE that tests it,
 -- so that a malformed number names no invoice instead of ending the transaction.
 UPDATE MainDataBase..invoices
 SET sv = 1, DateSv = GetDate()
 FROM #tbSver3 s3
+JOIN MainDataBase..tbPredpr p ON p.IdPlat = s3.IdPlatsf AND p.UNN = LEFT(s3.NSF, 9)
 WHERE s3.Ch = 1 AND s3.NSF IS NOT NULL
   AND IsNull(s3.RasBezNDS, 0) = 0 AND IsNull(s3.RasNDS, 0) = 0
-  AND invoices.IdSender = s3.IdPlatsf
+  AND invoices.IdSender = p.IdPredpr
   AND invoices.CompilingYear =
       CASE WHEN LEN(SUBSTRING(s3.NSF, 11, 4)) = 4
                 AND SUBSTRING(s3.NSF, 11, 4) NOT LIKE '%[^0-9]%'

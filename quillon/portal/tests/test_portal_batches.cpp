@@ -160,6 +160,8 @@ private slots:
     void differencesMarkDocuments();
     void invoicesMarked_data();
     void invoicesMarked();
+    void branchInvoiceFound_data();
+    void branchInvoiceFound();
 
     void matchedPostingsByVatAccount();
     void matchedPostingsEveryFlagOfTheAccount();
@@ -351,6 +353,39 @@ void TestPortalBatches::invoicesMarked() {
     b.run(batch);
     QCOMPARE(b.invoiceMark(12), marked ? QString("1 dated null") : QString("0 - null"));
     QCOMPARE(b.invoiceMark(13), QString("1 dated null"));
+}
+
+// The invoice of a branch (111) that pays through its head office (101): the row carries the
+// payer, the invoice number the branch; marks and posting date find the branch's invoice, and
+// only through the row's payer.
+void TestPortalBatches::branchInvoiceFound_data() {
+    QTest::addColumn<int>("payer");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("the branch's payer") << 101 << true;
+    QTest::newRow("another payer") << 102 << false;
+}
+
+void TestPortalBatches::branchInvoiceFound() {
+    QFETCH(int, payer);
+    QFETCH(bool, found);
+    Books b;
+    const QString nsf = b.f.invoice(111, 12, "1", EngineFixture::day(3), 100, 20);
+    QCOMPARE(nsf, EngineFixture::nsf("290000111", 12));
+    b.row({{"Ch", 1},
+           {"NSF", nsf},
+           {"IdPlatsf", payer},
+           {"Number", 12},
+           {"IdSchetNDS", 1},
+           {"SumNDSsf", 20.0},
+           {"SumNDS20", 20.0},
+           {"DateDocsf", "2025-03-03"}});
+    b.run("qUpdSv1");
+    QCOMPARE(b.post("qFormProv1"), 1);
+    QSqlQuery q = db::exec(b.f.connection(),
+                           "SELECT CONCAT(sv, ' ', DateSpr) FROM MainDataBase..invoices WHERE "
+                           "IdSender = 111 AND Number = 12");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), found ? QString("1 2025-03-20") : QString("0 "));
 }
 
 namespace {

@@ -62,8 +62,8 @@ struct Case {
         return QFileInfo::exists(folder + invoice::fileName(nsf));
     }
 
-    // Steps 4 to 9 of an export of the filter, files and all, as a program without a window
-    // runs them; the protocol and the counters stay in the export.
+    // An export of the filter from the invoice list to the transaction, files and all, as a
+    // program without a window runs it; the protocol and the counters stay in the export.
     PortalExport& exportClass(ResultFilter filter, const QDate& postingDate = kDay) {
         runs.emplace_back(std::make_unique<PortalExport>(filter, folders, files));
         PortalExport& e = *runs.back();

@@ -19,6 +19,9 @@ public:
 
     // A fresh copy of the configuration files and database files in a new folder.
     QString copy(QTemporaryDir& into) const;
+    // The same with the invoice folders and their files, the folder files pointing to the
+    // copies: a copy an export may change.
+    QString copyWithFolders(QTemporaryDir& into) const;
 
 private:
     QTemporaryDir dir_;

@@ -44,8 +44,9 @@ TfrmAct1N::TfrmAct1N(TSVDM* DataModule, widgets::MessageBoxes* Boxes, QWidget* p
 TfrmAct1N::~TfrmAct1N() {
     qApp->removeEventFilter(this);
     dataModule_->setLockWaitNotice({});
-    if (job_) {
-        // The program ends during a formation: its work is cancelled before the job goes.
+    if (job_ || export_) {
+        // The program ends during a formation or an export: the work queued on the database
+        // thread ends (its statements interrupted) before the window and the job go.
         dataModule_->shutdown(true);
         delete job_.data();
     }
@@ -154,7 +155,7 @@ SelectionParameters TfrmAct1N::selectionParameters() const {
 }
 
 void TfrmAct1N::FormBtnClick() {
-    if (job_)
+    if (job_ || export_)
         return;
     if (!ChoicesValid())
         return;
@@ -343,8 +344,6 @@ void TfrmAct1N::closeEvent(QCloseEvent* event) {
 // Follow-up actions; their features fill them.
 void TfrmAct1N::FindBtnClick() {}
 void TfrmAct1N::ClearTrashBtnClick() {}
-void TfrmAct1N::CompleteSverkaBtnClick() {}
-void TfrmAct1N::ShowProtokolBtnClick() {}
 void TfrmAct1N::ExcelExportBtnClick() {}
 void TfrmAct1N::CheckAllCBClick() {}
 void TfrmAct1N::UnCheckAllCBClick() {}

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QFileDialog;
@@ -32,7 +35,10 @@ class RowView;
 
 namespace quillon {
 
+class FileOperations;
+class TfrmDateSpr;
 class TSVDM;
+struct ExportRun;
 using widgets::DatePicker;
 using widgets::RadioGroup;
 
@@ -94,6 +100,12 @@ public:
     widgets::MessageBoxes* boxes() const { return boxes_; }
     // True from the start of a formation until its job has freed itself.
     bool jobRunning() const { return !job_.isNull(); }
+    // True from the start of an export until it has ended (also while it asks for the date).
+    bool exportRunning() const { return export_ != nullptr; }
+    // The file operations of the export: the disk's, or a test's that makes one fail.
+    void setFileOperations(std::shared_ptr<FileOperations> files);
+    // The posting-date dialog once it was first asked for (null before).
+    TfrmDateSpr* dateDialog() const { return dateSpr_; }
 
     // Applies the chosen filter to the result and shows it (reopening qSF when CrT).
     void FilterOnOff();
@@ -114,10 +126,13 @@ public:
 signals:
     // A formation has ended and its result is shown (or its failure reported).
     void FormationFinished();
+    // An export has ended, whichever way.
+    void ExportFinished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -142,6 +157,20 @@ private:
     void ApplySortMarking();
     void ClearSortMarkers();
 
+    // The export's steps on the main thread, between the steps of the database thread.
+    void ExportListed(int invoices);
+    void ExportFilesMoved(const std::shared_ptr<ExportRun>& run, const QString& error);
+    void ExportCommitted(const std::shared_ptr<ExportRun>& run, const QString& error);
+    void ExportFailed(const QString& message);
+    void ExportDone();
+    // Locks the grid and the bottom panel while the database thread works for the export.
+    void LockForExport(bool locked);
+    // The posting-date dialog until an open month is chosen; false when cancelled.
+    bool AskPostingDate();
+    // Hands work to the main thread from the database thread (queued, never waited for).
+    void HandOver(std::function<void()> work);
+    void PlaceProtokolMemo();
+
     // FilterOnOff over a result already fetched (by the compare job or by FilterOnOff).
     void ApplyFilterOnOff(const FetchedResultPtr& result);
     void CompareFinished(const FetchedResultPtr& result);
@@ -149,6 +178,9 @@ private:
     TSVDM* dataModule_;
     widgets::MessageBoxes* boxes_;
     QPointer<TCompareThread> job_;
+    std::shared_ptr<FileOperations> files_;
+    std::shared_ptr<ExportRun> export_;
+    TfrmDateSpr* dateSpr_ = nullptr;
     int chColorField_ = -1;
     PartnerEntry searchedPartner_;
     QPointer<widgets::LockWaitDialog> lockWaitDialog_;

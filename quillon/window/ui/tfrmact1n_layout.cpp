@@ -61,7 +61,11 @@ void TfrmAct1N::CreateControls() {
     setMinimumSize(layout->minimumSize().expandedTo(QSize(1250, 350)));
     resize(QSize(1256, 641).expandedTo(minimumSize()));
 
+    // The export's protocol, shown on request over the grid (placed by PlaceProtokolMemo).
     ProtokolMemo = new QPlainTextEdit(this);
+    ProtokolMemo->setObjectName(QStringLiteral("ProtokolMemo"));
+    ProtokolMemo->setReadOnly(true);
+    ProtokolMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ProtokolMemo->hide();
 
     ExcelSaveDialog = new QFileDialog(this);
