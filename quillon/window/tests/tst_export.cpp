@@ -18,6 +18,8 @@
 #include "portal/fileoperations.h"
 #include "portal/protocolfile.h"
 
+#include "widgets/datepicker.h"
+
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
