@@ -17,14 +17,6 @@ QString queryText(const QString& name) {
 
 } // namespace
 
-QList<Partner> partners(const QSqlDatabase& connection) {
-    QSqlQuery q = db::exec(connection, queryText(QStringLiteral("qNPredpr")));
-    QList<Partner> list;
-    while (q.next())
-        list.append({q.value(0).toInt(), q.value(1).toString()});
-    return list;
-}
-
 int belarusianRoubleId(const QSqlDatabase& connection) {
     QSqlQuery q = db::exec(connection, queryText(QStringLiteral("qNVal")));
     const QSqlRecord record = q.record();

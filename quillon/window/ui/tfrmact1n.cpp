@@ -9,6 +9,7 @@
 #include "config/configfiles.h"
 #include "engine/reconciliationengine.h"
 #include "grid/datagrid.h"
+#include "partner/partnerlist.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,9 +60,10 @@ void TfrmAct1N::FormCreate() {
         SecPicker->setDate(now.date());
         CrT = false;
         DateSpr.clear();
-        const QList<Partner> list = dm->call([](DbSession& s) { return partners(s.connection); });
+        const QList<partner::Partner> list =
+            dm->call([](DbSession& s) { return partner::partners(s.connection); });
         PredprComBox->clear();
-        for (const Partner& p : list)
+        for (const partner::Partner& p : list)
             PredprComBox->addItem(p.namePredpr, p.idPredpr);
         PredprComBox->setCurrentIndex(-1);
         IdVal = dm->call([](DbSession& s) { return belarusianRoubleId(s.connection); });
