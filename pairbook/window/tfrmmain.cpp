@@ -1,9 +1,9 @@
 #include "window/tfrmmain.h"
 
 #include "data/sorting.h"
+#include "widgets/buttonimages.h"
 #include "widgets/messageboxes.h"
 #include "widgets/radiogroup.h"
-#include "window/buttonimages.h"
 #include "window/columnlist.h"
 
 #include "config/configfiles.h"
@@ -105,7 +105,7 @@ void TfrmMain::buildLayout() {
     AddLBKT->setObjectName(QStringLiteral("AddLBKT"));
     AddLBKT->setSelectionMode(QAbstractItemView::ExtendedSelection);
     AddLBKT->setMinimumHeight(7 * (AddLBKT->fontMetrics().height() + 2) + 6);
-    AddBtn = new QPushButton(addImage(), QStringLiteral("Добавить"), this);
+    AddBtn = new QPushButton(widgets::addImage(), QStringLiteral("Добавить"), this);
     AddBtn->setObjectName(QStringLiteral("AddBtn"));
     auto* addLayout = new QGridLayout(addGroup);
     addLayout->setContentsMargins(6, 4, 6, 6);
@@ -125,7 +125,7 @@ void TfrmMain::buildLayout() {
     EditPriznRG = new RadioGroup(QStringLiteral("Признак"),
                                  {QStringLiteral("Товар"), QStringLiteral("НДС")}, 2, this);
     EditPriznRG->setObjectName(QStringLiteral("EditPriznRG"));
-    EditBtn = new QPushButton(editImage(), QStringLiteral("Редактировать"), this);
+    EditBtn = new QPushButton(widgets::editImage(), QStringLiteral("Редактировать"), this);
     EditBtn->setObjectName(QStringLiteral("EditBtn"));
     auto* editLayout = new QGridLayout(editGroup);
     editLayout->setContentsMargins(6, 4, 6, 6);
@@ -144,7 +144,7 @@ void TfrmMain::buildLayout() {
 
     // Delete: one button filling the group.
     auto* deleteGroup = new QGroupBox(QStringLiteral("Удаление"), this);
-    DeleteBtn = new QPushButton(deleteImage(), QStringLiteral("Удалить"), this);
+    DeleteBtn = new QPushButton(widgets::deleteImage(), QStringLiteral("Удалить"), this);
     DeleteBtn->setObjectName(QStringLiteral("DeleteBtn"));
     QFont deleteFont = font();
     deleteFont.setPointSize(10);

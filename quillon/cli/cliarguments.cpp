@@ -2,8 +2,9 @@
 
 #include "cli/optionreader.h"
 
+#include "text/dates.h"
+
 #include <QDate>
-#include <QRegularExpression>
 
 namespace quillon {
 
@@ -15,13 +16,6 @@ ParsedArguments failure(const QString& error) {
     return p;
 }
 
-QDate parseDate(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^\\d{2}\\.\\d{2}\\.\\d{4}$"));
-    if (!form.match(text).hasMatch())
-        return QDate();
-    return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-}
-
 } // namespace
 
 QString usageText() {
@@ -30,7 +24,7 @@ QString usageText() {
         "       [--zero-vat] [--notes-vat] [--keep-tare] [--select all|partners|documents]\n"
         "       [--filter all|matches|differences] [--dir ПАПКА]\n"
         "Формирует сверку ЭСЧФ с бухучетом за период и выводит ее строки (поля через \";\").\n"
-        "  --from, --to   начало и конец периода, включительно\n"
+        "  --from, --to   начало и конец периода, включительно (или в виде ГГГГ-ММ-ДД)\n"
         "  --partner      код партнера; без него - все партнеры\n"
         "  --zero-vat     отображать нулевой НДС\n"
         "  --notes-vat    выбирать разницу НДС из бух.справки для накладной\n"
@@ -39,19 +33,35 @@ QString usageText() {
         "                 documents - документы с ЭСЧФ (по умолчанию all)\n"
         "  --filter       all - все документы, matches - совпадения, differences - расхождения\n"
         "                 (по умолчанию all)\n"
-        "  --dir          папка файлов настройки (BuhConnect.ini)\n"
-        "Код возврата: 0 - успешно, 1 - ошибка базы данных, 2 - неверные параметры.\n");
+        "  --dir          папка файлов настройки (BuhConnect.ini, RecV.ini, RecV3.ini, Path.ini)\n"
+        "\n"
+        "       quillon-cli export --from ДД.ММ.ГГГГ --to ДД.ММ.ГГГГ --filter matches|differences\n"
+        "       [--mark-all] [--posting-date ДД.ММ.ГГГГ] [параметры reconcile]\n"
+        "Формирует сверку и выгружает для отправки на портал помеченные строки фильтра:\n"
+        "переносит файлы ЭСЧФ, отмечает документы и ЭСЧФ как сверенные, формирует проводки\n"
+        "по НДС и пишет протокол выгрузки; выводит протокол и число выгруженных ЭСЧФ.\n"
+        "  --filter       matches - совпадения, differences - расхождения\n"
+        "  --mark-all     сначала пометить все строки фильтра (как \"пометить все\")\n"
+        "  --posting-date дата бухгалтерской справки для проводок по НДС (нужна, когда\n"
+        "                 справочник проводок по НДС не пуст)\n"
+        "Код возврата: 0 - успешно, 1 - ошибка базы данных или выгрузки,\n"
+        "2 - неверные параметры или дата проводок в закрытом периоде.\n");
 }
 
 namespace {
 
-// reconcile: the period, the choices of the window's panel, the filter and the settings folder.
-ParsedArguments parseReconcile(const QStringList& arguments) {
+// reconcile: the period, the choices of the window's panel, the filter and the settings folder;
+// export: the same, and what the export asks beyond them.
+ParsedArguments parseOptions(const QStringList& arguments, bool exporting) {
     OptionReader reader;
     for (const char* name : {"zero-vat", "notes-vat", "keep-tare"})
         reader.addSwitch(QLatin1String(name));
     for (const char* name : {"from", "to", "partner", "select", "filter", "dir"})
         reader.addValued(QLatin1String(name));
+    if (exporting) {
+        reader.addSwitch(QStringLiteral("mark-all"));
+        reader.addValued(QStringLiteral("posting-date"));
+    }
     QList<GivenOption> given;
     QString error;
     if (!reader.read(arguments, given, error))
@@ -67,11 +77,19 @@ ParsedArguments parseReconcile(const QStringList& arguments) {
             s.inclNds = true;
         } else if (name == QLatin1String("keep-tare")) {
             s.isklTara = false;
-        } else if (name == QLatin1String("from") || name == QLatin1String("to")) {
-            const QDate d = parseDate(value);
-            if (!d.isValid())
+        } else if (name == QLatin1String("mark-all")) {
+            p.options.markAll = true;
+        } else if (name == QLatin1String("posting-date")) {
+            p.options.postingDate = parseDate(value);
+            if (!p.options.postingDate.isValid())
                 return failure(
                     QStringLiteral("Неверная дата %1: нужна дата ДД.ММ.ГГГГ").arg(value));
+        } else if (name == QLatin1String("from") || name == QLatin1String("to")) {
+            const QDate d = text::parseDate(value);
+            if (!d.isValid())
+                return failure(
+                    QStringLiteral("Неверная дата %1: нужна дата ДД.ММ.ГГГГ или ГГГГ-ММ-ДД")
+                        .arg(value));
             if (name == QLatin1String("from")) {
                 s.firstDate = d;
                 haveFrom = true;
@@ -108,8 +126,20 @@ ParsedArguments parseReconcile(const QStringList& arguments) {
     // The window refuses an end before the start with this same warning.
     if (s.secDate < s.firstDate)
         return failure(QStringLiteral("Неверно заданы даты !"));
+    // The window's export buttons work under these two filters only.
+    if (exporting && p.options.filter == ResultFilter::All)
+        return failure(QStringLiteral("Не задан фильтр выгрузки: нужен --filter matches или "
+                                      "--filter differences"));
     p.ok = true;
     return p;
+}
+
+ParsedArguments parseReconcile(const QStringList& arguments) {
+    return parseOptions(arguments, false);
+}
+
+ParsedArguments parseExport(const QStringList& arguments) {
+    return parseOptions(arguments, true);
 }
 
 // The commands: a word, then that command's options.
@@ -119,6 +149,7 @@ struct Command {
 };
 constexpr Command kCommands[] = {
     {"reconcile", parseReconcile},
+    {"export", parseExport},
 };
 
 } // namespace

@@ -1,5 +1,8 @@
-// quillon-cli: the reconciliation of the window, run from scripts and schedulers.
+// quillon-cli: the reconciliation and the export of the window, run from scripts and
+// schedulers.
 #include "cli/cliarguments.h"
+#include "cli/exitcodes.h"
+#include "cli/exportcommand.h"
 #include "cli/rowwriter.h"
 #include "engine/reconciliationengine.h"
 #include "engine/sqlitememory.h"
@@ -14,9 +17,9 @@
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitDatabase = 1;
-constexpr int kExitArguments = 2;
+using quillon::kExitArguments;
+using quillon::kExitOk;
+constexpr int kExitDatabase = quillon::kExitFailure;
 
 // Page cache of each database file and of the working tables on the embedded database.
 constexpr int kCacheMegabytes = 64;
@@ -32,10 +35,14 @@ void writeOut(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
-int reconcile(const quillon::CliOptions& options) {
-    using namespace quillon;
+void useConfigDir(const quillon::CliOptions& options) {
     if (!options.configDir.isEmpty())
         qputenv(config::kConfigDirVariable, QDir(options.configDir).absolutePath().toLocal8Bit());
+}
+
+int reconcile(const quillon::CliOptions& options) {
+    using namespace quillon;
+    useConfigDir(options);
     try {
         const QSqlDatabase connection =
             db::openFromConfig(QStringLiteral("BuhConnect.ini"), QStringLiteral("BuhConnection"));
@@ -87,6 +94,15 @@ int main(int argc, char* argv[]) {
     if (parsed.help) {
         writeOut(quillon::usageText().toUtf8());
         return kExitOk;
+    }
+    if (parsed.command == QLatin1String("export")) {
+        useConfigDir(parsed.options);
+        return quillon::runExport(
+            parsed.options, kCacheMegabytes,
+            [](const QString& text) {
+                writeOut(text.endsWith(QLatin1Char('\n')) ? text.toUtf8() : (text + '\n').toUtf8());
+            },
+            writeErr);
     }
     return reconcile(parsed.options);
 }

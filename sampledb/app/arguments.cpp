@@ -1,22 +1,47 @@
 #include "app/arguments.h"
 
+#include "text/dates.h"
+
 #include <limits>
 
 QString usageText() {
     return QStringLiteral(
-        "Использование: sampledb create ПАПКА [--documents N] [--seed S] [--date ГГГГ-ММ-ДД]\n"
-        "  Создает в папке учебную базу данных (buh.sqlite, MainDataBase.sqlite), файлы\n"
-        "  настройки и папки ЭСЧФ.\n"
+        "Использование: sampledb create ПАПКА [--documents N] [--seed S] [--date ДД.ММ.ГГГГ]\n"
+        "               sampledb shell ПАПКА\n"
+        "               sampledb --help\n"
+        "create  создает в папке учебную базу данных (buh.sqlite, MainDataBase.sqlite), файлы\n"
+        "        настройки и папки ЭСЧФ.\n"
         "  --documents N  число бухгалтерских документов (по умолчанию 0: только справочники)\n"
         "  --seed S       начальное число генератора (по умолчанию 1)\n"
-        "  --date Д       день, на который создаются данные (по умолчанию сегодня)\n");
+        "  --date Д       день, на который создаются данные: ДД.ММ.ГГГГ или ГГГГ-ММ-ДД\n"
+        "                 (по умолчанию сегодня)\n"
+        "shell   открывает учебную базу папки в программе sqlite3 для чтения, с функциями и\n"
+        "        сравнением строк базы бухучета; MainDataBase подключена под этим именем.\n"
+        "Код возврата: 0 - успешно, 1 - ошибка, 2 - неверные параметры.\n");
 }
 
 Arguments parseArguments(const QStringList& args) {
     Arguments a;
-    if (args.isEmpty() || args.first() != QLatin1String("create")) {
+    static const QStringList help = {QStringLiteral("--help"), QStringLiteral("-h"),
+                                     QStringLiteral("help")};
+    if (args.size() == 1 && help.contains(args.first())) {
+        a.command = Arguments::Command::Help;
+        return a;
+    }
+    if (args.isEmpty() ||
+        (args.first() != QLatin1String("create") && args.first() != QLatin1String("shell"))) {
         a.error = args.isEmpty() ? QStringLiteral("Не указана команда")
                                  : QStringLiteral("Неизвестная команда: %1").arg(args.first());
+        return a;
+    }
+    if (args.first() == QLatin1String("shell")) {
+        a.command = Arguments::Command::Shell;
+        if (args.size() > 2)
+            a.error = QStringLiteral("Лишний аргумент: %1").arg(args.at(2));
+        else if (args.size() < 2 || args.at(1).startsWith(QLatin1String("--")))
+            a.error = QStringLiteral("Не указана папка с базой данных");
+        else
+            a.dir = args.at(1);
         return a;
     }
     for (int i = 1; i < args.size(); ++i) {
@@ -57,9 +82,10 @@ Arguments parseArguments(const QStringList& args) {
                 return a;
             }
         } else {
-            a.options.today = QDate::fromString(value, Qt::ISODate);
+            a.options.today = text::parseDate(value);
             if (!a.options.today.isValid()) {
-                a.error = QStringLiteral("Неверная дата (нужно ГГГГ-ММ-ДД): %1").arg(value);
+                a.error = QStringLiteral("Неверная дата (нужно ДД.ММ.ГГГГ или ГГГГ-ММ-ДД): %1")
+                              .arg(value);
                 return a;
             }
         }

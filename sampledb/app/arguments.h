@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-// The command line "create DIR [--documents N] [--seed S] [--date YYYY-MM-DD]".
+// The command line: "create DIR [--documents N] [--seed S] [--date ДД.ММ.ГГГГ]",
+// "shell DIR" or "--help".
 struct Arguments {
+    enum class Command { Create, Shell, Help };
+    Command command = Command::Create;
     QString dir;
     sampledb::Options options;
     QString error; // set when the line is wrong: a Russian message for the user

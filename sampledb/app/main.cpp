@@ -1,10 +1,12 @@
 #include "app/arguments.h"
+#include "app/shell.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 
-// Exit codes: 0 created, 1 the database could not be created, 2 a wrong command line.
+// Exit codes: 0 done, 1 the database could not be created (or the shell not run; otherwise
+// the shell's own code), 2 a wrong command line.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);
@@ -12,6 +14,17 @@ int main(int argc, char** argv) {
     if (!a.error.isEmpty()) {
         err << a.error << '\n' << usageText();
         return 2;
+    }
+    if (a.command == Arguments::Command::Help) {
+        out << usageText();
+        return 0;
+    }
+    if (a.command == Arguments::Command::Shell) {
+        QString error;
+        const int code = runShell(a.dir, error);
+        if (!error.isEmpty())
+            err << QStringLiteral("Ошибка: ") << error << '\n';
+        return code;
     }
     try {
         QElapsedTimer timer;

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -80,13 +81,18 @@ QByteArray fingerprint(const QString& dir) {
     return hash.result();
 }
 
-int runTool(const QStringList& args, QString* err = nullptr) {
+int runTool(const QStringList& args, QString* err = nullptr, QString* out = nullptr,
+            const QByteArray& input = {}) {
     QProcess p;
     p.start(QStringLiteral(SAMPLEDB_EXE), args);
+    p.write(input);
+    p.closeWriteChannel();
     if (!p.waitForFinished(120000))
         return -1;
     if (err)
-        *err = QString::fromLocal8Bit(p.readAllStandardError());
+        *err = QString::fromUtf8(p.readAllStandardError());
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
@@ -621,13 +627,22 @@ private slots:
                                             << 2 << QStringLiteral("Число документов");
         QTest::newRow("bad seed") << QStringList({"create", "@/a", "--seed", "x1"}) << 2
                                   << QStringLiteral("Начальное число");
-        QTest::newRow("bad date") << QStringList({"create", "@/a", "--date", "31.12.2026"}) << 2
-                                  << QStringLiteral("Неверная дата");
+        QTest::newRow("no such day") << QStringList({"create", "@/a", "--date", "31.02.2026"}) << 2
+                                     << QStringLiteral("Неверная дата");
+        QTest::newRow("two-digit year") << QStringList({"create", "@/a", "--date", "10.01.26"}) << 2
+                                        << QStringLiteral("Неверная дата");
         QTest::newRow("folder below a file") << QStringList({"create", "@/file/base"}) << 1
                                              << QStringLiteral("Не удалось создать папку");
         QTest::newRow("created") << QStringList({"create", "@/ok", "--documents", "20", "--seed",
-                                                 "3", "--date", "2026-01-10"})
+                                                 "3", "--date", "10.01.2026"})
                                  << 0 << QString();
+        QTest::newRow("created, ISO date") << QStringList({"create", "@/ok", "--documents", "20",
+                                                           "--seed", "3", "--date", "2026-01-10"})
+                                           << 0 << QString();
+        QTest::newRow("shell without folder")
+            << QStringList({"shell"}) << 2 << QStringLiteral("Не указана папка");
+        QTest::newRow("shell on a folder without a sample")
+            << QStringList({"shell", "@"}) << 1 << QStringLiteral("нет учебной базы данных");
     }
     void commandLine() {
         QFETCH(QStringList, args);
@@ -649,6 +664,42 @@ private slots:
             create(tmp.filePath("lib"), {20, 3, QDate(2026, 1, 10)});
             QCOMPARE(fingerprint(tmp.filePath("ok")), fingerprint(tmp.filePath("lib")));
         }
+    }
+
+    void helpIsPrinted_data() {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--help") << "--help";
+        QTest::newRow("-h") << "-h";
+        QTest::newRow("help") << "help";
+    }
+    void helpIsPrinted() {
+        QFETCH(QString, option);
+        QString out, err;
+        QCOMPARE(runTool({option}, &err, &out), 0);
+        QVERIFY2(out.startsWith(QStringLiteral("Использование: sampledb create")), qPrintable(out));
+        QVERIFY(out.contains(QStringLiteral("sampledb shell")));
+        QVERIFY(out.contains(QStringLiteral("ДД.ММ.ГГГГ")));
+        QVERIFY(err.isEmpty());
+    }
+
+    void shellReadsTheSample() {
+        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+            QSKIP("the sqlite3 shell is not installed (package sqlite3)");
+        QTemporaryDir tmp;
+        create(tmp.path(), {20, 3, QDate(2026, 1, 10)});
+        // Texts compared and sorted as the programs do, the functions of the accounting
+        // database, and nothing written.
+        const QByteArray input =
+            "SELECT count(*) FROM MainDataBase.tbPredpr WHERE NamePredpr = 'ооо \"альфа-трейд\"';\n"
+            "SELECT len('ab  ') || '|' || upper('абв');\n"
+            "SELECT count(*) FROM tbTovOtSh WHERE NumTovOt LIKE '1%';\n"
+            "UPDATE MainDataBase.tbPredpr SET NamePredpr = 'x';\n";
+        QString out, err;
+        runTool({QStringLiteral("shell"), tmp.path()}, &err, &out, input);
+        QCOMPARE(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 QStringList({QStringLiteral("1"), QStringLiteral("2|АБВ"), QStringLiteral("1")}));
+        QVERIFY2(err.contains(QStringLiteral("readonly")), qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("collation")), qPrintable(err));
     }
 };
 

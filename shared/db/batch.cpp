@@ -102,7 +102,7 @@ QSqlQuery prepare(const QSqlDatabase& connection, const QString& statement,
     if (text.isEmpty())
         return q;
     if (!q.prepare(text))
-        throw DbError(serverMessage(q.lastError()));
+        throw DbError(q.lastError());
     for (const QString& name : parameterNames(text)) {
         if (!parameters.contains(name))
             throw DbError(QStringLiteral("Не задано значение параметра %1").arg(name));
@@ -123,7 +123,7 @@ QSqlQuery exec(const QSqlDatabase& connection, const QString& statement,
             return q;
         reportSending({how, bare, q.lastQuery()});
         if (!q.exec())
-            throw DbError(serverMessage(q.lastError()));
+            throw DbError(q.lastError());
         return q;
     }
     const QString text =
@@ -134,7 +134,7 @@ QSqlQuery exec(const QSqlDatabase& connection, const QString& statement,
         return q;
     reportSending({how, bare, text});
     if (!q.exec(text))
-        throw DbError(serverMessage(q.lastError()));
+        throw DbError(q.lastError());
     return q;
 }
 
@@ -186,7 +186,7 @@ QSqlQuery Batch::execAt(const QSqlDatabase& connection, int index,
     try {
         return exec(connection, statement, parameters);
     } catch (const DbError& e) {
-        throw DbError(e.message(), name_, index + 1, firstLine(statement));
+        throw e.in(name_, index + 1, firstLine(statement));
     }
 }
 

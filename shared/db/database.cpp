@@ -2,6 +2,7 @@
 
 #include "config/configfiles.h"
 #include "db/dberror.h"
+#include "db/lockwait.h"
 #include "db/sqlitefunctions.h"
 
 #include <QFileInfo>
@@ -28,16 +29,25 @@ void requireDatabaseFile(const QString& path) {
         throw DbError(QStringLiteral("Нет доступа к файлу базы данных %1").arg(path));
 }
 
-QSqlDatabase openSqlite(const ConnectionTarget& target, const QString& name) {
+// What a failed first read of a database file says: a file that another program holds
+// locked, in the same words for either file, or a file that is no database.
+QString unreadableText(const QString& file, const QSqlError& error) {
+    return isBusy(error) ? QStringLiteral("Не удалось открыть базу данных %1").arg(file)
+                         : QStringLiteral("Файл %1 не является базой данных").arg(file);
+}
+
+QSqlDatabase openSqlite(const ConnectionTarget& target, const QString& name, LockWait* wait) {
     requireDatabaseFile(target.sqliteFile);
     for (const QString& file : target.sqliteAttached)
         requireDatabaseFile(file);
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     c.setDatabaseName(target.sqliteFile);
-    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LockWait::kDefaultLimitMs));
     if (!c.open())
         throw DbError(QStringLiteral("Не удалось открыть базу данных %1: %2")
                           .arg(target.sqliteFile, serverMessage(c.lastError())));
+    if (wait)
+        wait->install(sqliteHandle(c));
     auto fail = [&](const QString& what, const QSqlError& e) {
         const QString message = QStringLiteral("%1: %2").arg(what, serverMessage(e));
         c.close();
@@ -46,17 +56,18 @@ QSqlDatabase openSqlite(const ConnectionTarget& target, const QString& name) {
     QSqlQuery q(c);
     // Reading the schema is what tells a database from any other file.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        fail(QStringLiteral("Файл %1 не является базой данных").arg(target.sqliteFile),
-             q.lastError());
+        fail(unreadableText(target.sqliteFile, q.lastError()), q.lastError());
     for (auto it = target.sqliteAttached.cbegin(); it != target.sqliteAttached.cend(); ++it) {
         QSqlQuery attach(c);
         attach.prepare(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(it.key()));
         attach.addBindValue(it.value());
         if (!attach.exec())
-            fail(QStringLiteral("Не удалось подключить базу %1").arg(it.value()),
+            fail(isBusy(attach.lastError())
+                     ? unreadableText(it.value(), attach.lastError())
+                     : QStringLiteral("Не удалось подключить базу %1").arg(it.value()),
                  attach.lastError());
         if (!q.exec(QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(it.key())))
-            fail(QStringLiteral("Файл %1 не является базой данных").arg(it.value()), q.lastError());
+            fail(unreadableText(it.value(), q.lastError()), q.lastError());
     }
     q.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
@@ -100,11 +111,11 @@ QSqlDatabase openOdbc(const ConnectionTarget& target, const QString& name) {
 } // namespace
 
 QSqlDatabase openConnection(const QString& connectionLine, const QString& connectionName,
-                            const QString& baseDir) {
+                            const QString& baseDir, LockWait* lockWait) {
     const ConnectionTarget target = translateConnectionString(connectionLine, baseDir);
     closeConnection(connectionName);
     try {
-        return target.engine == Engine::Sqlite ? openSqlite(target, connectionName)
+        return target.engine == Engine::Sqlite ? openSqlite(target, connectionName, lockWait)
                                                : openOdbc(target, connectionName);
     } catch (...) {
         closeConnection(connectionName);
@@ -112,9 +123,10 @@ QSqlDatabase openConnection(const QString& connectionLine, const QString& connec
     }
 }
 
-QSqlDatabase openFromConfig(const QString& iniFileName, const QString& connectionName) {
+QSqlDatabase openFromConfig(const QString& iniFileName, const QString& connectionName,
+                            LockWait* lockWait) {
     const QString line = config::readLine(iniFileName, 1);
-    return openConnection(line, connectionName, config::configDir());
+    return openConnection(line, connectionName, config::configDir(), lockWait);
 }
 
 Engine engineOf(const QSqlDatabase& connection) {

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -81,12 +82,30 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(this
     footer_ = new FooterBar(this);
     footer_->hide();
 
+    // The footer belongs right under the rows: the sideways scroll bar goes below it.
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hScroll_ = new QScrollBar(Qt::Horizontal, this);
+    hScroll_->setObjectName(QStringLiteral("horizontalScrollBar"));
+    scrollCorner_ = new QWidget(this);
+    auto* scrollRow = new QHBoxLayout;
+    scrollRow->setContentsMargins(0, 0, 0, 0);
+    scrollRow->setSpacing(0);
+    scrollRow->addWidget(hScroll_, 1);
+    scrollRow->addWidget(scrollCorner_);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(search_);
     layout->addWidget(view_, 1);
     layout->addWidget(footer_);
+    layout->addLayout(scrollRow);
+    QScrollBar* own = view_->horizontalScrollBar();
+    connect(own, &QScrollBar::rangeChanged, this, &DataGrid::syncScrollBar);
+    connect(view_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &DataGrid::syncScrollBar);
+    connect(own, &QScrollBar::valueChanged, hScroll_, &QScrollBar::setValue);
+    connect(hScroll_, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
+    syncScrollBar();
 
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(),
             &QScrollBar::setValue);
@@ -350,9 +369,26 @@ void DataGrid::resizeEvent(QResizeEvent* event) {
     updateFrozenGeometry();
 }
 
+void DataGrid::syncScrollBar() {
+    const QScrollBar* own = view_->horizontalScrollBar();
+    hScroll_->setRange(own->minimum(), own->maximum());
+    hScroll_->setPageStep(own->pageStep());
+    hScroll_->setSingleStep(own->singleStep());
+    hScroll_->setValue(own->value());
+    hScroll_->setVisible(own->maximum() > own->minimum());
+    // Its right end lines up with the rows, clear of the table's vertical bar.
+    const QScrollBar* vertical = view_->verticalScrollBar();
+    const bool verticalShown = vertical->maximum() > vertical->minimum();
+    scrollCorner_->setFixedWidth(verticalShown ? vertical->sizeHint().width() + view_->frameWidth()
+                                               : 0);
+    scrollCorner_->setVisible(hScroll_->isVisibleTo(this) && verticalShown);
+}
+
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         updateFrozenGeometry();
+        syncScrollBar();
+    }
     // The frozen table takes no focus of its own: a click in it gives the keys to the grid.
     if (watched == frozen_->viewport() && event->type() == QEvent::MouseButtonPress)
         view_->setFocus(Qt::MouseFocusReason);

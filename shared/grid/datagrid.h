@@ -6,6 +6,7 @@
 #include <QList>
 #include <QWidget>
 
+class QScrollBar;
 class QTableView;
 
 namespace grid {
@@ -47,6 +48,9 @@ public:
     // The table of the frozen columns laid over the left part of view() (hidden when no
     // column is frozen); it shares the model and the selection.
     QTableView* frozenView() const;
+    // The bar that scrolls the columns sideways. It stands under the footer row, so that the
+    // footer is directly under the rows; the table's own bar stays hidden and follows it.
+    QScrollBar* horizontalScrollBar() const { return hScroll_; }
 
     // --- Columns -----------------------------------------------------------------------
     // Sets the columns in their order. The fields' formats go to the model; when the model
@@ -149,6 +153,7 @@ private:
     void updateFrozenGeometry();
     void titleClicked(int logical, Qt::KeyboardModifiers modifiers);
     void rememberCurrent();
+    void syncScrollBar();
     void restoreCurrent();
 
     GridModel* model_;
@@ -157,6 +162,8 @@ private:
     GroupHeader* header_;
     GroupHeader* frozenHeader_;
     FooterBar* footer_;
+    QScrollBar* hScroll_;
+    QWidget* scrollCorner_; // under the table's vertical bar, beside hScroll_
     SearchPanel* search_;
     FindDialog* findDialog_ = nullptr;
     GridDelegate* delegate_;

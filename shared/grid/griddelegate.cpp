@@ -1,5 +1,8 @@
 #include "grid/griddelegate.h"
 
+#include "grid/gridmodel.h"
+#include "widgets/datepicker.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +25,40 @@ QRect tickRect(const QStyleOptionViewItem& option) {
 
 bool GridDelegate::isTickBox(const QModelIndex& index) {
     return index.data(Qt::CheckStateRole).isValid();
+}
+
+bool GridDelegate::isDate(const QModelIndex& index) {
+    const auto* model = qobject_cast<const GridModel*>(index.model());
+    return model && model->fieldType(index.column()) == FieldType::Date;
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    if (!isDate(index))
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* picker = new widgets::DatePicker(parent);
+    picker->setFrame(false);
+    return picker;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* picker = qobject_cast<widgets::DatePicker*>(editor))
+        picker->setDate(index.data(Qt::EditRole).toDate());
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
+    auto* picker = qobject_cast<widgets::DatePicker*>(editor);
+    if (!picker) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    // A refused text leaves the cell as it was.
+    if (picker->commitTyped())
+        model->setData(index, picker->date().isValid() ? QVariant(picker->date()) : QVariant(),
+                       Qt::EditRole);
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -6,6 +6,7 @@ namespace grid {
 
 // Draws the grid's cells: tick boxes centred in their cell and ticked by one click or the
 // space bar; every other cell as the standard delegate does (with the row's background).
+// Dates are edited in the suite's date box.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -13,6 +14,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -20,6 +26,7 @@ protected:
 
 private:
     static bool isTickBox(const QModelIndex& index);
+    static bool isDate(const QModelIndex& index);
 };
 
 } // namespace grid

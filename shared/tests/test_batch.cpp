@@ -168,6 +168,24 @@ private slots:
         }
     }
 
+    // The server's error number stays with the failure when the batch names where it happened:
+    // callers tell a duplicate key by it.
+    void errorNumberSurvivesTheBatch() {
+        const db::Batch batch(QStringLiteral("INSERT INTO docs (IdDoc) VALUES (1);\n"
+                                             "INSERT INTO docs (IdDoc) VALUES (1)"),
+                              QStringLiteral("qWork"));
+        try {
+            batch.run(c_);
+            QFAIL("no error");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.statement(), 2);
+            QCOMPARE(e.errorNumbers().size(), 1);
+            // SQLite's constraint failure, plain or with its extended code.
+            QCOMPARE(e.errorNumbers().first() & 0xff, SQLITE_CONSTRAINT);
+        }
+        QVERIFY(db::DbError(QStringLiteral("no server")).errorNumbers().isEmpty());
+    }
+
     void errorOutsideABatchHasNoContext() {
         try {
             db::exec(c_, QStringLiteral("SELECT nope"));

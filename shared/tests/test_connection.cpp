@@ -1,12 +1,16 @@
 #include "db/connectionstring.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/lockwait.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
 
 using db::DbError;
 
@@ -267,6 +271,62 @@ private slots:
         // Nothing was created or changed by the failed attempt.
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.sqlite"))));
         QCOMPARE(QFileInfo(text.fileName()).size(), 4096);
+    }
+
+    void lockedFileWaits_data() {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the other program lets go") << "free" << true;
+        QTest::newRow("the wait is given up") << "cancel" << false;
+        QTest::newRow("the limit passes") << "limit" << false;
+    }
+    void lockedFileWaits() {
+        QFETCH(QString, end);
+        QFETCH(bool, opens);
+        QTemporaryDir dir;
+        const QByteArray path = dir.filePath(QStringLiteral("buh.sqlite")).toUtf8();
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(path.constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "CREATE TABLE t (x int); BEGIN EXCLUSIVE", nullptr, nullptr,
+                              nullptr),
+                 SQLITE_OK);
+        db::LockWait wait(end == QLatin1String("limit") ? 200 : 10 * 60 * 1000);
+        std::atomic<bool> sawWaiting{false};
+        std::atomic<bool> stop{false};
+        // Another thread watches the wait as the window does, and ends it.
+        std::thread watcher([&] {
+            while (!stop && !(wait.isWaiting() && wait.waitedMs() >= 50))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (stop)
+                return;
+            sawWaiting = true;
+            if (end == QLatin1String("free"))
+                sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            else if (end == QLatin1String("cancel"))
+                wait.cancel();
+        });
+        QString failure;
+        try {
+            QSqlDatabase c =
+                db::openConnection(QStringLiteral("Provider=SQLite;Data Source=buh.sqlite"),
+                                   QStringLiteral("locked"), dir.path(), &wait);
+            QVERIFY(QSqlQuery(c).exec(QStringLiteral("SELECT count(*) FROM t")));
+        } catch (const DbError& e) {
+            failure = e.message();
+        }
+        stop = true;
+        watcher.join();
+        db::closeConnection(QStringLiteral("locked"));
+        sqlite3_close(other);
+        QVERIFY(sawWaiting);
+        QTRY_VERIFY(!wait.isWaiting());
+        QCOMPARE(failure.isEmpty(), opens);
+        QCOMPARE(wait.wasCancelled(), end == QLatin1String("cancel"));
+        if (!opens)
+            QCOMPARE(failure,
+                     QStringLiteral("Не удалось открыть базу данных %1: база данных занята "
+                                    "другой программой: database is locked")
+                         .arg(QString::fromUtf8(path)));
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -72,7 +73,10 @@ QString runText(const QSqlDatabase& c, const QString& text) {
             // without parameters), then prepare.
             db::sendingOf(statements[i]);
             QSqlQuery q = db::prepare(c, statements[i], parameters);
-            if (!q.lastQuery().isEmpty() && !q.exec())
+            // A NOT NULL or unique constraint broken by the null values given here says nothing
+            // of the text: the statement was prepared and ran.
+            if (!q.lastQuery().isEmpty() && !q.exec() &&
+                (q.lastError().nativeErrorCode().toInt() & 0xff) != SQLITE_CONSTRAINT)
                 failure = q.lastError().databaseText();
         } catch (const db::DbError& e) {
             failure = e.message();
@@ -178,6 +182,12 @@ private slots:
             const QString failure =
                 runUndone(c, {QStringLiteral("CREATE TABLE #u (a int);\nSELECT TOP 1 a FROM #u;")});
             QVERIFY2(failure.startsWith(QStringLiteral("statement 2:")), qPrintable(failure));
+            // A value the check makes null may break a constraint of the table: not a failure of
+            // the text.
+            QVERIFY(runUndone(c, {QStringLiteral("CREATE TABLE #n (a int NOT NULL);\n"
+                                                 "INSERT INTO #n (a) VALUES (:a);\n"
+                                                 "SELECT a FROM #n;")})
+                        .isEmpty());
             // What a failed or passed text did is undone.
             QVERIFY(runUndone(c, {QStringLiteral("CREATE TABLE #u (a int)")}).isEmpty());
             QVERIFY(!runUndone(c, {QStringLiteral("SELECT a FROM #t")}).isEmpty());

@@ -38,6 +38,10 @@ void MessageBoxes::errorDialog(QWidget* parent, const QString& text) {
     show(parent, Kind::Error, QStringLiteral("Ошибка"), text);
 }
 
+void MessageBoxes::warningDialog(QWidget* parent, const QString& text) {
+    show(parent, Kind::Warning, QStringLiteral("Предупреждение"), text);
+}
+
 void MessageBoxes::informationDialog(QWidget* parent, const QString& text) {
     show(parent, Kind::Information, QStringLiteral("Информация"), text);
 }

@@ -28,8 +28,9 @@ public:
     // The application's standard box for a failure without a handler of its own: the
     // failure's own text under the application's name, with the error icon.
     void applicationError(QWidget* parent, const QString& text);
-    // The platform's error and information dialogs with their own captions.
+    // The platform's error, warning and information dialogs with their own captions.
     void errorDialog(QWidget* parent, const QString& text);
+    void warningDialog(QWidget* parent, const QString& text);
     void informationDialog(QWidget* parent, const QString& text);
 };
 

@@ -29,6 +29,9 @@ private slots:
         QTest::newRow("value beginning with a dash")
             << period + QStringList{"--partner", "-5"}
             << "2025-03-01 2025-03-31 partner=-5 zero=0 notes=0 tare=1 select=0 filter=0 dir=";
+        QTest::newRow("ISO dates, as sampledb takes them")
+            << QStringList{"reconcile", "--from", "2025-03-01", "--to", "31.03.2025"}
+            << "2025-03-01 2025-03-31 partner=- zero=0 notes=0 tare=1 select=0 filter=0 dir=";
         QTest::newRow("names after one dash")
             << QStringList{"reconcile", "-from", "01.03.2025", "-to=31.03.2025", "-zero-vat"}
             << "2025-03-01 2025-03-31 partner=- zero=1 notes=0 tare=1 select=0 filter=0 dir=";
@@ -76,7 +79,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("error");
         QTest::newRow("nothing") << QStringList{} << "Не задана команда";
-        QTest::newRow("other command") << QStringList{"export"} << "Неизвестная команда: export";
+        QTest::newRow("other command") << QStringList{"import"} << "Неизвестная команда: import";
         QTest::newRow("no period") << QStringList{"reconcile", "--from", "01.03.2025"}
                                    << "Не задан период: нужны --from и --to";
         QTest::newRow("end before start")
@@ -84,10 +87,13 @@ private slots:
             << "Неверно заданы даты !";
         QTest::newRow("no such day")
             << QStringList{"reconcile", "--from", "30.02.2025", "--to", "01.03.2025"}
-            << "Неверная дата 30.02.2025: нужна дата ДД.ММ.ГГГГ";
-        QTest::newRow("ISO date") << QStringList{"reconcile", "--from", "2025-03-01", "--to",
-                                                 "01.03.2025"}
-                                  << "Неверная дата 2025-03-01: нужна дата ДД.ММ.ГГГГ";
+            << "Неверная дата 30.02.2025: нужна дата ДД.ММ.ГГГГ или ГГГГ-ММ-ДД";
+        QTest::newRow("two-digit year")
+            << QStringList{"reconcile", "--from", "01.03.25", "--to", "01.03.2025"}
+            << "Неверная дата 01.03.25: нужна дата ДД.ММ.ГГГГ или ГГГГ-ММ-ДД";
+        QTest::newRow("no such ISO day")
+            << QStringList{"reconcile", "--from", "2025-02-30", "--to", "01.03.2025"}
+            << "Неверная дата 2025-02-30: нужна дата ДД.ММ.ГГГГ или ГГГГ-ММ-ДД";
         QTest::newRow("missing value")
             << QStringList{"reconcile", "--to"} << "Не задано значение параметра --to";
         QTest::newRow("partner not a number")
@@ -119,7 +125,48 @@ private slots:
             << QStringList{"reconcile", "--dir="} << "Не задана папка настроек";
         QTest::newRow("help with more")
             << QStringList{"--help", "reconcile"} << "Неизвестная команда: --help";
+        const QStringList exportPeriod = {"export", "--from", "01.03.2025", "--to", "31.03.2025"};
+        const QString noFilter = "Не задан фильтр выгрузки: нужен --filter matches или --filter "
+                                 "differences";
+        QTest::newRow("export without filter") << exportPeriod << noFilter;
+        QTest::newRow("export of all documents")
+            << exportPeriod + QStringList{"--filter", "all"} << noFilter;
+        QTest::newRow("export, posting date not a date")
+            << exportPeriod + QStringList{"--filter", "matches", "--posting-date", "2025-03-20"}
+            << "Неверная дата 2025-03-20: нужна дата ДД.ММ.ГГГГ";
+        QTest::newRow("export, no period") << QStringList{"export", "--filter", "matches"}
+                                           << "Не задан период: нужны --from и --to";
+        QTest::newRow("reconcile takes no export option")
+            << QStringList{"reconcile", "--mark-all"} << "Неизвестный параметр: --mark-all";
+        QTest::newRow("nor a posting date")
+            << QStringList{"reconcile", "--posting-date", "20.03.2025"}
+            << "Неизвестный параметр: --posting-date";
     }
+    // export: the reconcile options, the class, and what the export asks beyond them.
+    void exportAccepted_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("matches") << QStringList{"--filter", "matches"} << "filter=1 mark=0 date=";
+        QTest::newRow("differences, all marked, dated")
+            << QStringList{"--mark-all", "--filter=differences", "--posting-date", "20.06.2025"}
+            << "filter=2 mark=1 date=2025-06-20";
+    }
+    void exportAccepted() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, expected);
+        const auto p = parseArguments(QStringList{"export", "--from", "01.03.2025", "--to",
+                                                  "31.03.2025", "--partner", "101"} +
+                                      options);
+        QVERIFY2(p.ok, qPrintable(p.error));
+        QCOMPARE(p.command, QStringLiteral("export"));
+        QCOMPARE(p.options.selection.idPlat.toInt(), 101);
+        QCOMPARE(QStringLiteral("filter=%1 mark=%2 date=%3")
+                     .arg(int(p.options.filter))
+                     .arg(int(p.options.markAll))
+                     .arg(p.options.postingDate.toString(Qt::ISODate)),
+                 expected);
+    }
+
     void refused() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, error);

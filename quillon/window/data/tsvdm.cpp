@@ -21,6 +21,12 @@ ReconciliationEngine& DbSession::requireEngine() {
 }
 
 TSVDM::TSVDM(QObject* parent) : QObject(parent), worker_(new QObject) {
+    // A wait that goes on is told from the event loop; while the main thread waits in
+    // call(), that call tells it.
+    lockWait_.setLongWaitStarted([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { showLockWaitNotice(false); }, Qt::QueuedConnection);
+    });
     thread_.setObjectName(QStringLiteral("database"));
     worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
@@ -38,6 +44,9 @@ void TSVDM::post(std::function<void(DbSession&)> work) {
 }
 
 void TSVDM::runPosted(const std::function<void(DbSession&)>& work) {
+    // A cancelled wait gave up its own work; the next one waits again, unless the program ends.
+    if (!stopped_)
+        lockWait_.rearm();
     try {
         work(session_);
     } catch (const std::exception& e) {
@@ -48,7 +57,23 @@ void TSVDM::runPosted(const std::function<void(DbSession&)>& work) {
     --pending_;
 }
 
+void TSVDM::waitForCall(const std::function<bool()>& done) {
+    while (!done()) {
+        if (lockWait_.waitedMs() >= db::LockWait::kNoticeAfterMs)
+            showLockWaitNotice(true);
+    }
+}
+
+void TSVDM::showLockWaitNotice(bool blocking) {
+    if (noticeShown_ || !notice_ || !lockWait_.isWaiting())
+        return;
+    noticeShown_ = true;
+    notice_(blocking);
+    noticeShown_ = false;
+}
+
 void TSVDM::interrupt() {
+    lockWait_.cancel();
     QMutexLocker lock(&handleMutex_);
     if (sqliteHandle_)
         sqlite3_interrupt(sqliteHandle_);
@@ -72,8 +97,8 @@ void TSVDM::shutdown(bool cancel) {
 
 void TSVDM::openConnection(DbSession& session) {
     closeConnection(session);
-    session.connection =
-        db::openFromConfig(QStringLiteral("BuhConnect.ini"), QString::fromLatin1(kConnectionName));
+    session.connection = db::openFromConfig(QStringLiteral("BuhConnect.ini"),
+                                            QString::fromLatin1(kConnectionName), &lockWait_);
     session.engine = std::make_unique<ReconciliationEngine>(session.connection);
     QMutexLocker lock(&handleMutex_);
     sqliteHandle_ = db::sqliteHandle(session.connection);

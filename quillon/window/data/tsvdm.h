@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/dberror.h"
+#include "db/lockwait.h"
 
 #include <QMutex>
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -35,6 +37,10 @@ struct DbSession {
 //
 // The database thread never waits for the main thread: it hands results back by queued
 // calls. The main thread may wait for it (call()), which therefore cannot deadlock.
+//
+// A statement that waits for a database file locked by another program is made known on the
+// main thread through the lock-wait notice, which may cancel the wait; closing the program
+// cancels it too.
 class TSVDM : public QObject {
     Q_OBJECT
 public:
@@ -59,14 +65,29 @@ public:
             [this, &work]() -> Result { return work(session_); });
         std::future<Result> done = task->get_future();
         post([task](DbSession&) { (*task)(); });
+        waitForCall([&done] {
+            return done.wait_for(std::chrono::milliseconds(20)) == std::future_status::ready;
+        });
         return done.get();
     }
+
+    // Shown on the main thread while a statement waits for a locked database: `blocking`
+    // when the main thread waits in call() (the notice then returns only when the wait has
+    // ended or is cancelled), else from the event loop (it may return at once).
+    using LockWaitNotice = std::function<void(bool blocking)>;
+    void setLockWaitNotice(LockWaitNotice notice) { notice_ = std::move(notice); }
+    // From the main thread: a statement waits for a locked database now.
+    bool isWaitingForLock() const { return lockWait_.isWaiting(); }
+    // Gives up the wait going on: its statement fails as busy. Later work waits again.
+    void cancelLockWait() { lockWait_.cancel(); }
+    // The longest a statement waits for a locked database.
+    void setLockWaitLimit(int milliseconds) { lockWait_.setLimit(milliseconds); }
 
     // True while posted work is waiting or running.
     bool isBusy() const { return pending_.load() > 0; }
 
-    // Cancels the statement that runs now (effective on the embedded database; a statement
-    // on SQL Server runs to its end).
+    // Cancels the statement that runs now, or its wait for a locked database (effective on
+    // the embedded database; a statement on SQL Server runs to its end).
     void interrupt();
 
     // Ends the database thread after the work queued so far and closes the connection; with
@@ -81,6 +102,9 @@ public:
 
 private:
     void runPosted(const std::function<void(DbSession&)>& work);
+    // The main thread's wait in call(), showing the lock-wait notice when one is due.
+    void waitForCall(const std::function<bool()>& done);
+    void showLockWaitNotice(bool blocking);
 
     QThread thread_;
     QObject* worker_; // lives on thread_; posted work is delivered to it
@@ -88,7 +112,10 @@ private:
     std::atomic<int> pending_{0};
     QMutex handleMutex_;
     sqlite3* sqliteHandle_ = nullptr; // guarded by handleMutex_
-    bool stopped_ = false;
+    std::atomic<bool> stopped_{false};
+    db::LockWait lockWait_;
+    LockWaitNotice notice_;
+    bool noticeShown_ = false; // main thread
 };
 
 } // namespace quillon

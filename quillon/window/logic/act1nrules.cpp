@@ -62,6 +62,48 @@ int scaledWidth(int designWidth, double digitWidth) {
     return qRound(designWidth * std::max(1.0, digitWidth / designDigit));
 }
 
+int invoiceNumberAdvance(const QFontMetrics& metrics) {
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+    return 23 * digit + 2 * metrics.horizontalAdvance(QLatin1Char('-'));
+}
+
+PartnerChoice choosePartner(const QString& text, const QList<PartnerEntry>& entries, int current,
+                            const PartnerEntry& searched) {
+    const QString name = text.trimmed();
+    PartnerChoice choice;
+    if (name.isEmpty())
+        return choice;
+    auto entryChoice = [&](int index) {
+        choice.match = PartnerMatch::Entry;
+        choice.entry = index;
+        choice.idPredpr = entries.at(index).idPredpr;
+        return choice;
+    };
+    if (current >= 0 && current < entries.size() && entries.at(current).namePredpr == name)
+        return entryChoice(current);
+    if (!searched.idPredpr.isNull() && searched.namePredpr == name) {
+        choice.match = PartnerMatch::Searched;
+        choice.idPredpr = searched.idPredpr;
+        return choice;
+    }
+    for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        QList<int> found;
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries.at(i).namePredpr.compare(name, cs) == 0)
+                found << i;
+        if (found.size() == 1)
+            return entryChoice(found.first());
+        if (found.size() > 1) {
+            choice.match = PartnerMatch::Ambiguous;
+            return choice;
+        }
+    }
+    choice.match = PartnerMatch::Unknown;
+    return choice;
+}
+
 EnterAction enterAction(bool focusOnButton, bool buttonStartsForming,
                         Qt::KeyboardModifiers modifiers) {
     const bool modified = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);

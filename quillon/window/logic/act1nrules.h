@@ -7,8 +7,10 @@
 #include "grid/gridtypes.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <Qt>
 
 // The reconciliation window's rules, apart from its widgets.
@@ -36,6 +38,36 @@ QDate firstDayOfMonth(const QDate& day);
 // A width laid out for the window's design font ("MS Sans Serif" 8, digits 6 pixels wide),
 // for a font whose digits are `digitWidth` pixels wide: never narrower than designed.
 int scaledWidth(int designWidth, double digitWidth);
+
+// A partner as the partner box offers it.
+struct PartnerEntry {
+    QVariant idPredpr;
+    QString namePredpr;
+};
+
+// Pixels that an invoice number (NSF: 25 characters, 23 of them digits) takes in a font,
+// with the widest digit in every place.
+int invoiceNumberAdvance(const QFontMetrics& metrics);
+
+// What the text of the partner box names.
+enum class PartnerMatch {
+    AllPartners, // nothing: the reconciliation covers every partner
+    Entry,       // an entry of the list (`entry`)
+    Searched,    // the partner the partner search set, which the list may leave out
+    Unknown,     // no partner: refused, never read as "all partners"
+    Ambiguous,   // several entries of the list bear that name
+};
+struct PartnerChoice {
+    PartnerMatch match = PartnerMatch::AllPartners;
+    int entry = -1;    // the list's entry for Entry
+    QVariant idPredpr; // the key for Entry and Searched
+};
+
+// The partner that the box's `text` names: the chosen entry `current` when it shows, the
+// searched partner when it shows, else the one entry of that name, in that case or, as a
+// completion, in another case. Blanks around the text do not count.
+PartnerChoice choosePartner(const QString& text, const QList<PartnerEntry>& entries, int current,
+                            const PartnerEntry& searched);
 
 // What Enter does, by where the focus is and the modifiers held.
 enum class EnterAction {

@@ -4,9 +4,12 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using quillon::EnterAction;
 
 Q_DECLARE_METATYPE(quillon::EnterAction)
+Q_DECLARE_METATYPE(quillon::PartnerMatch)
 
 class TestAct1nRules : public QObject {
     Q_OBJECT
@@ -23,7 +26,72 @@ private slots:
     void scaledWidth_data();
     void scaledWidth();
     void gridColumns();
+    void invoiceNumberAdvance();
+    void choosePartner_data();
+    void choosePartner();
 };
+
+void TestAct1nRules::invoiceNumberAdvance() {
+    // Every number of 25 characters fits, in a proportional font and a fixed one.
+    for (const QFont& font : {QFont("DejaVu Sans", 8), QFont("DejaVu Sans Mono", 10)}) {
+        const QFontMetrics metrics(font);
+        const int advance = quillon::invoiceNumberAdvance(metrics);
+        int widest = 0;
+        for (char d = '0'; d <= '9'; ++d) {
+            const QString digits(23, QLatin1Char(d));
+            const QString number = digits.left(9) + "-" + digits.mid(9, 4) + "-" + digits.mid(13);
+            QCOMPARE(number.size(), 25);
+            widest = std::max(widest, metrics.horizontalAdvance(number));
+        }
+        QVERIFY(advance >= widest);
+        QVERIFY(advance < widest * 11 / 10);
+    }
+}
+
+void TestAct1nRules::choosePartner_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<quillon::PartnerMatch>("match");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QVariant>("id");
+    using M = quillon::PartnerMatch;
+    const QVariant none;
+    QTest::newRow("empty: all partners") << "" << -1 << M::AllPartners << -1 << none;
+    QTest::newRow("blanks: all partners") << "   " << -1 << M::AllPartners << -1 << none;
+    QTest::newRow("chosen entry") << "ООО \"Альфа\"" << 0 << M::Entry << 0 << QVariant(101);
+    QTest::newRow("typed name of an entry") << "ЧУП Бета" << -1 << M::Entry << 1 << QVariant(102);
+    QTest::newRow("typed over the chosen entry")
+        << "ЧУП Бета" << 0 << M::Entry << 1 << QVariant(102);
+    QTest::newRow("other case completed") << "чуп бета" << -1 << M::Entry << 1 << QVariant(102);
+    QTest::newRow("blanks around completed")
+        << " ЧУП Бета " << -1 << M::Entry << 1 << QVariant(102);
+    QTest::newRow("no partner") << "qwerty" << -1 << M::Unknown << -1 << none;
+    QTest::newRow("part of a name") << "Бета" << -1 << M::Unknown << -1 << none;
+    QTest::newRow("no partner over a chosen entry") << "qwerty" << 0 << M::Unknown << -1 << none;
+    QTest::newRow("searched partner") << "ОАО Банк" << -1 << M::Searched << -1 << QVariant(300);
+    QTest::newRow("searched name in another case") << "оао банк" << -1 << M::Unknown << -1 << none;
+    QTest::newRow("two entries of one name") << "ИП Гамма" << -1 << M::Ambiguous << -1 << none;
+    QTest::newRow("one of two entries of one name chosen")
+        << "ИП Гамма" << 3 << M::Entry << 3 << QVariant(104);
+    QTest::newRow("exact case wins over another case")
+        << "ЗАО Дельта" << -1 << M::Entry << 4 << QVariant(105);
+}
+
+void TestAct1nRules::choosePartner() {
+    QFETCH(QString, text);
+    QFETCH(int, current);
+    QFETCH(quillon::PartnerMatch, match);
+    QFETCH(int, entry);
+    QFETCH(QVariant, id);
+    const QList<quillon::PartnerEntry> entries = {{101, "ООО \"Альфа\""}, {102, "ЧУП Бета"},
+                                                  {103, "ИП Гамма"},      {104, "ИП Гамма"},
+                                                  {105, "ЗАО Дельта"},    {106, "ЗАО ДЕЛЬТА"}};
+    const quillon::PartnerEntry searched{300, "ОАО Банк"};
+    const quillon::PartnerChoice choice = quillon::choosePartner(text, entries, current, searched);
+    QCOMPARE(choice.match, match);
+    QCOMPARE(choice.entry, entry);
+    QCOMPARE(choice.idPredpr, id);
+}
 
 void TestAct1nRules::scaledWidth_data() {
     QTest::addColumn<int>("design");

@@ -2,6 +2,8 @@
 #include "window/tests/sampledata.h"
 
 #include "widgets/application.h"
+#include "widgets/datepicker.h"
+#include "widgets/lockwaitdialog.h"
 #include "widgets/radiogroup.h"
 #include "widgets/recordingmessageboxes.h"
 #include "window/data/tsvdm.h"
@@ -10,20 +12,25 @@
 #include "config/configfiles.h"
 #include "db/batch.h"
 #include "grid/datagrid.h"
+#include "grid/footerbar.h"
 #include "lib/sampledb.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -32,9 +39,15 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+
+#include <sqlite3.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace quillon;
 
@@ -53,6 +66,12 @@ struct Session {
         window->FirstPicker->setDate(SampleData::periodStart());
         window->SecPicker->setDate(SampleData::today());
         window->show();
+    }
+
+    // Makes the window the active one, so that it gets the keys typed.
+    bool activate() {
+        QApplication::setActiveWindow(window.get());
+        return QTest::qWaitForWindowActive(window.get());
     }
 
     // Presses "Формирование" and waits for the job to end.
@@ -96,6 +115,83 @@ struct Session {
     std::unique_ptr<TfrmAct1N> window;
 };
 
+// Types text into a control key by key, as the user's keyboard would (Cyrillic included).
+void typeText(QWidget* control, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// A database file held locked as another program would: a sqlite3 shell's BEGIN EXCLUSIVE.
+class FileLock {
+public:
+    explicit FileLock(const QString& path) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK)
+            locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~FileLock() {
+        release();
+        sqlite3_close(db_);
+    }
+    bool isLocked() const { return locked_; }
+    // From any thread.
+    void release() {
+        if (locked_.exchange(false))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::atomic<bool> locked_{false};
+};
+
+// Releases a lock if the code under test still waits for it after a while, so that a test
+// that fails does not hang; the test then sees that the valve had to open.
+class Valve {
+public:
+    Valve(FileLock& lock, int seconds)
+        : thread_([this, &lock, seconds] {
+              std::unique_lock<std::mutex> hold(mutex_);
+              if (!done_.wait_for(hold, std::chrono::seconds(seconds),
+                                  [this] { return closed_; })) {
+                  opened_ = true;
+                  lock.release();
+              }
+          }) {}
+    ~Valve() { close(); }
+    // The code under test is through: the valve stays shut. Returns whether it had opened.
+    bool close() {
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            closed_ = true;
+        }
+        done_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        return opened_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool closed_ = false;
+    std::atomic<bool> opened_{false};
+    std::thread thread_;
+};
+
+// The dialog of a wait for a locked database, when one is shown.
+widgets::LockWaitDialog* shownLockWait() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<widgets::LockWaitDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// A wait that the tests never let run out: only a cancel ends it.
+const int kEndlessWaitMs = 10 * 60 * 1000;
+
 bool sameMoney(double a, double b) {
     return std::llround(a * 100.0) == std::llround(b * 100.0);
 }
@@ -111,6 +207,22 @@ private slots:
     void startFailure_data();
     void startFailure();
     void layoutAtStart();
+    void topPanelControlsSideBySide_data();
+    void topPanelControlsSideBySide();
+    void partnerListOpensByItsArrow();
+    void typedPartner_data();
+    void typedPartner();
+    void searchedPartnerOutsideTheList();
+    void typedDatesReachTheFormation_data();
+    void typedDatesReachTheFormation();
+    void calendarsSpeakRussian();
+    void footerDirectlyUnderTheRows();
+    void invoiceNumbersFitTheirColumns_data();
+    void invoiceNumbersFitTheirColumns();
+    void lockedDatabaseAtStart_data();
+    void lockedDatabaseAtStart();
+    void lockedDatabaseDuringFormation();
+    void closingWhileWaitingForALock();
     void wrongPeriodRefused_data();
     void wrongPeriodRefused();
     void formationRunsInBackgroundAndFillsGrid();
@@ -122,6 +234,7 @@ private slots:
     void filterShowsRowsAndSums();
     void filterSwitchingBackHidesTicks();
     void emptyResultSaysNoInformation();
+    void resultThatCannotBeOpenedIsReported();
     void markerPaintsRowYellow();
     void sortMarkingSortsAndKeepsCurrentRow();
     void enterMovesFocus_data();
@@ -218,11 +331,396 @@ void TestWindow::layoutAtStart() {
     QVERIFY(w.CompleteSverkaBtn->isEnabled());
     QVERIFY(w.ShowProtokolBtn->isEnabled());
     QCOMPARE(w.SverkaDBGridEh->footerText("NSF"), QString("  ИТОГО"));
-    QCOMPARE(w.TopPanel->height(), 88);
+    // The designed height, or the room the controls need in a wider font.
+    QCOMPARE(w.TopPanel->height(), qMax(88, w.TopPanel->minimumSizeHint().height()));
     QCOMPARE(w.BottomPanel->height(), 87);
     QCOMPARE(w.FormBtn->size(), QSize(146, 63));
     QCOMPARE(w.PredprComBox->width(), 385);
     QVERIFY(w.minimumWidth() >= 1250);
+    QVERIFY(w.minimumWidth() >= w.TopPanel->minimumSizeHint().width());
+    QCOMPARE(w.size(), QSize(1256, 641).expandedTo(w.minimumSize()));
+}
+
+void TestWindow::topPanelControlsSideBySide_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("default size") << QSize(1256, 641);
+    QTest::newRow("smallest size") << QSize(1250, 350);
+    QTest::newRow("wide window") << QSize(1600, 900);
+}
+
+void TestWindow::topPanelControlsSideBySide() {
+    QFETCH(QSize, size);
+    Session s(sample_->path());
+    TfrmAct1N& w = *s.window;
+    w.resize(size);
+    QTRY_COMPARE(w.size(), size.expandedTo(w.minimumSize()));
+    QCoreApplication::processEvents();
+    auto place = [&](const QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+    const QRect box = place(w.PredprComBox);
+    const QRect find = place(w.FindBtn);
+    QCOMPARE(w.PredprComBox->width(), 385);
+    // The search button stands right of the box, clear of its arrow, at the box's height.
+    QVERIFY2(find.left() > box.right(),
+             qPrintable(
+                 QString("box ends at %1, button starts at %2").arg(box.right()).arg(find.left())));
+    QVERIFY(find.top() <= box.center().y() && find.bottom() >= box.center().y());
+    // No control of the top panel lies over another, and each is inside the panel.
+    QList<QWidget*> controls = {w.FirstPicker,  w.SecPicker,        w.PredprComBox,  w.FindBtn,
+                                w.ZeroNDSChB,   w.DiffSprAndTovChB, w.RemoveTaraChB, w.FilterRG,
+                                w.SelectTypeRG, w.FormBtn,          w.ClearTrashBtn};
+    for (QLabel* label : w.TopPanel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        controls << label;
+    const QRect panel = place(w.TopPanel);
+    for (int i = 0; i < controls.size(); ++i) {
+        const QRect a = place(controls[i]);
+        QVERIFY2(panel.contains(a), qPrintable(controls[i]->metaObject()->className()));
+        for (int j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(!a.intersects(place(controls[j])),
+                     qPrintable(QString("%1 \"%2\" and %3 \"%4\" overlap")
+                                    .arg(controls[i]->metaObject()->className(),
+                                         controls[i]->property("text").toString(),
+                                         controls[j]->metaObject()->className(),
+                                         controls[j]->property("text").toString())));
+    }
+}
+
+void TestWindow::partnerListOpensByItsArrow() {
+    Session s(sample_->path());
+    QVERIFY(s.activate());
+    QComboBox* box = s.window->PredprComBox;
+    // A click on the box's arrow, at its right edge, opens the list.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    QTRY_VERIFY(box->view()->isVisible());
+    box->hidePopup();
+}
+
+void TestWindow::typedPartner_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty: the formation runs
+    QTest::addColumn<int>("idPlat");      // 0: all partners
+    QTest::newRow("no partner") << "qwerty"
+                                << "Партнер «qwerty» не найден" << 0;
+    QTest::newRow("part of a name") << "Альфа"
+                                    << "Партнер «Альфа» не найден" << 0;
+    QTest::newRow("name in another case") << "ооо \"альфа-трейд\""
+                                          << "" << 101;
+    QTest::newRow("name exactly") << "ООО \"Альфа-Трейд\""
+                                  << "" << 101;
+    QTest::newRow("blanks only") << "   "
+                                 << "" << 0;
+}
+
+void TestWindow::typedPartner() {
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(int, idPlat);
+    Session s(sample_->path());
+    TfrmAct1N& w = *s.window;
+    QVERIFY(s.activate());
+    QLineEdit* edit = w.PredprComBox->lineEdit();
+    edit->setFocus();
+    typeText(edit, typed);
+    QCOMPARE(w.PredprComBox->currentText(), typed);
+    if (!refusal.isEmpty()) {
+        QTest::mouseClick(w.FormBtn, Qt::LeftButton);
+        QVERIFY(!w.jobRunning());
+        QCOMPARE(s.boxes.boxes.size(), 1);
+        QCOMPARE(s.boxes.boxes[0].kind, widgets::MessageBoxes::Kind::Warning);
+        QVERIFY2(s.boxes.boxes[0].text.startsWith(refusal), qPrintable(s.boxes.boxes[0].text));
+        // The box keeps what was typed, for the user to mend.
+        QCOMPARE(w.PredprComBox->currentText(), typed);
+        QVERIFY(!w.CrT);
+        return;
+    }
+    QVERIFY(s.form());
+    QVERIFY2(s.boxes.boxes.isEmpty(), qPrintable(s.boxes.texts().join('\n')));
+    if (idPlat == 0) {
+        QVERIFY(s.totals("IsNull(IdPlat, IdPlatsf) <> 101").rows > 0);
+        return;
+    }
+    // Completed to the list's entry: the box shows exactly the partner formed for.
+    const int entry = w.PredprComBox->findData(idPlat);
+    QCOMPARE(w.PredprComBox->currentIndex(), entry);
+    QCOMPARE(w.PredprComBox->currentText(), w.PredprComBox->itemText(entry));
+    QCOMPARE(s.totals(QString("IsNull(IdPlat, IdPlatsf) <> %1").arg(idPlat)).rows, 0);
+    QVERIFY(s.model()->sourceRowCount() > 0);
+}
+
+void TestWindow::searchedPartnerOutsideTheList() {
+    Session s(sample_->path());
+    TfrmAct1N& w = *s.window;
+    // The bank is no entry of the list, but the partner search finds it.
+    const QString bank = "ОАО \"Речной банк\"";
+    QCOMPARE(w.PredprComBox->findData(3), -1);
+    w.setPartner(3, bank);
+    QCOMPARE(w.PredprComBox->currentText(), bank);
+    QCOMPARE(w.partnerKey(), QVariant(3));
+    QVERIFY(s.form());
+    QVERIFY2(s.boxes.boxes.size() <= 1, qPrintable(s.boxes.texts().join('\n')));
+    QCOMPARE(s.totals("IsNull(IdPlat, IdPlatsf) <> 3").rows, 0);
+    QCOMPARE(w.PredprComBox->currentText(), bank);
+
+    // A partner of the list is chosen in the list.
+    w.setPartner(101, "ООО \"Альфа-Трейд\"");
+    QCOMPARE(w.PredprComBox->currentIndex(), w.PredprComBox->findData(101));
+    QCOMPARE(w.partnerKey(), QVariant(101));
+    // The text edited away from the searched name names no partner any more.
+    w.setPartner(3, bank);
+    w.PredprComBox->setEditText(bank + "x");
+    QCOMPARE(w.partnerChoice().match, PartnerMatch::Unknown);
+    // A search without hits clears the box: all partners.
+    w.setPartner(QVariant(), QString());
+    QCOMPARE(w.PredprComBox->currentText(), QString());
+    QCOMPARE(w.partnerChoice().match, PartnerMatch::AllPartners);
+}
+
+void TestWindow::typedDatesReachTheFormation_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("first");
+    // Typed into the start of the period, which shows 01.03.2026.
+    QTest::newRow("whole date from the start") << "day"
+                                               << "15.02.2026" << QDate(2026, 2, 15);
+    QTest::newRow("whole date over all") << "all"
+                                         << "15.02.2026" << QDate(2026, 2, 15);
+    QTest::newRow("day only") << "day"
+                              << "10" << QDate(2026, 3, 10);
+    QTest::newRow("no such day") << "all"
+                                 << "31.02.2026" << QDate();
+}
+
+void TestWindow::typedDatesReachTheFormation() {
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(QDate, first);
+    Session s(sample_->path());
+    TfrmAct1N& w = *s.window;
+    QVERIFY(s.activate());
+    w.FirstPicker->setDate(QDate(2026, 3, 1));
+    QTest::mouseClick(
+        w.FirstPicker, Qt::LeftButton, {},
+        QPoint(w.FirstPicker->contentsRect().left() + 2, w.FirstPicker->height() / 2));
+    QTRY_VERIFY(w.FirstPicker->hasFocus());
+    w.FirstPicker->setCursorPosition(0);
+    if (start == "all")
+        w.FirstPicker->selectAll();
+    QTest::keyClicks(w.FirstPicker, keys);
+    if (!first.isValid()) {
+        QTest::mouseClick(w.FormBtn, Qt::LeftButton);
+        QVERIFY(!w.jobRunning());
+        QCOMPARE(s.boxes.texts(), QStringList{"Неверно заданы даты !"});
+        QVERIFY(w.FirstPicker->isRefused());
+        QCOMPARE(w.FirstPicker->date(), QDate(2026, 3, 1));
+        return;
+    }
+    QVERIFY(s.form());
+    QCOMPARE(w.FirstPicker->date(), first);
+    QCOMPARE(w.FirstPicker->text(), first.toString("dd.MM.yyyy"));
+    // The formation covered exactly the typed period.
+    const QString before = first.toString("yyyy-MM-dd");
+    QCOMPARE(s.totals(QString("DateDoc < '%1' AND DateDocsf IS NULL").arg(before)).rows, 0);
+    QVERIFY(s.totals(QString("DateDoc >= '%1'").arg(before)).rows > 0);
+}
+
+void TestWindow::calendarsSpeakRussian() {
+    Session s(sample_->path());
+    TfrmAct1N& w = *s.window;
+    w.FirstPicker->showCalendar();
+    QVERIFY(w.FirstPicker->isCalendarShown());
+    QCalendarWidget* calendar = w.FirstPicker->calendarWidget();
+    QCOMPARE(calendar->locale().language(), QLocale::Russian);
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+    QStringList titles;
+    for (const QToolButton* b : calendar->findChildren<QToolButton*>())
+        titles << b->text();
+    QVERIFY2(titles.contains("январь", Qt::CaseInsensitive), qPrintable(titles.join(", ")));
+    calendar->parentWidget()->hide();
+
+    // The grid's date editor too.
+    QVERIFY(s.form());
+    grid::GridModel* m = s.model();
+    const int field = m->fieldIndex("dateTransaction");
+    int row = 0;
+    while (row < m->rowCount() && m->data(m->index(row, field), Qt::EditRole).isNull())
+        ++row;
+    QVERIFY(row < m->rowCount());
+    QTableView* view = w.SverkaDBGridEh->view();
+    const QModelIndex cell = m->index(row, field);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->viewport()->findChild<DatePicker*>();
+    QVERIFY(editor);
+    QCOMPARE(editor->locale().language(), QLocale::Russian);
+    QCOMPARE(editor->date(), m->data(cell, Qt::EditRole).toDate());
+    QCOMPARE(editor->calendarWidget()->locale().language(), QLocale::Russian);
+}
+
+void TestWindow::footerDirectlyUnderTheRows() {
+    Session s(sample_->path());
+    QVERIFY(s.form());
+    grid::DataGrid* g = s.window->SverkaDBGridEh;
+    QVERIFY(g->isFooterVisible());
+    QWidget* footer = g->findChild<grid::FooterBar*>();
+    QVERIFY(footer);
+    // The columns are wider than the window: the grid scrolls sideways.
+    QTRY_VERIFY(g->horizontalScrollBar()->isVisible());
+    auto top = [&](const QWidget* w) { return w->mapTo(s.window.get(), QPoint(0, 0)).y(); };
+    const QTableView* view = g->view();
+    QCOMPARE(top(footer), top(view) + view->height());
+    QCOMPARE(top(g->horizontalScrollBar()), top(footer) + footer->height());
+    QVERIFY(!view->horizontalScrollBar()->isVisible());
+    QCOMPARE(g->footerText("NSF"), QString("  ИТОГО"));
+}
+
+void TestWindow::invoiceNumbersFitTheirColumns_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("ЭСЧФ") << "NSF";
+    QTest::newRow("Ссылка") << "invoice";
+}
+
+void TestWindow::invoiceNumbersFitTheirColumns() {
+    QFETCH(QString, field);
+    Session s(sample_->path());
+    QVERIFY(s.form());
+    grid::DataGrid* g = s.window->SverkaDBGridEh;
+    QTableView* view = g->view();
+    grid::GridModel* m = s.model();
+    const int column = m->fieldIndex(field);
+    // The widest number shown, in the grid's own font, with the cell's text margins and its
+    // grid line.
+    const QFontMetrics metrics = view->fontMetrics();
+    int widest = 0;
+    int numbers = 0;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QString number = m->data(m->index(r, column), Qt::DisplayRole).toString();
+        if (number.isEmpty())
+            continue;
+        QCOMPARE(number.size(), 25);
+        ++numbers;
+        widest = std::max(widest, metrics.horizontalAdvance(number));
+    }
+    QVERIFY(numbers > 0);
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) +
+                        (view->showGrid() ? 1 : 0);
+    QVERIFY2(widest + margins <= view->horizontalHeader()->sectionSize(column),
+             qPrintable(QString("%1 px of text in a column of %2 px")
+                            .arg(widest + margins)
+                            .arg(view->horizontalHeader()->sectionSize(column))));
+    QCOMPARE(view->horizontalHeader()->sectionSize(column), g->columnWidth(field));
+}
+
+void TestWindow::lockedDatabaseAtStart_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("buh") << "buh.sqlite";
+    QTest::newRow("MainDataBase") << "MainDataBase.sqlite";
+}
+
+void TestWindow::lockedDatabaseAtStart() {
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    sample_->copy(dir);
+    const QString path = QDir(dir.path()).filePath(file);
+    FileLock lock(path);
+    QVERIFY(lock.isLocked());
+    qputenv(config::kConfigDirVariable, dir.path().toLocal8Bit());
+    TSVDM dataModule;
+    dataModule.setLockWaitLimit(kEndlessWaitMs);
+    widgets::RecordingMessageBoxes boxes;
+
+    // The user sees the wait and gives it up.
+    QString status;
+    bool modal = false;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        widgets::LockWaitDialog* dialog = shownLockWait();
+        if (!dialog)
+            return;
+        user.stop();
+        status = static_cast<TfrmAct1N*>(dialog->parentWidget())->BottomStatusBar->currentMessage();
+        modal = dialog->windowModality() == Qt::ApplicationModal;
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    user.start(20);
+    Valve valve(lock, 60);
+    TfrmAct1N window(&dataModule, &boxes);
+    QVERIFY2(!valve.close(), "the wait went on after it was given up");
+    QVERIFY(!user.isActive());
+    QCOMPARE(status, widgets::LockWaitDialog::statusText());
+    QVERIFY(modal);
+    QVERIFY(!shownLockWait());
+    // Said as busy, in the same words for either file, with SQLite's own text after them.
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].kind, widgets::MessageBoxes::Kind::Error);
+    QCOMPARE(boxes.boxes[0].text,
+             QString("Не удалось открыть базу данных %1: база данных занята другой программой: "
+                     "database is locked")
+                 .arg(path));
+    QVERIFY(!dataModule.call([](DbSession& d) { return d.isOpen(); }));
+    QVERIFY(lock.isLocked());
+
+    // Once the other program lets go, the program opens it.
+    lock.release();
+    TfrmAct1N again(&dataModule, &boxes);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY(dataModule.call([](DbSession& d) { return d.isOpen(); }));
+}
+
+void TestWindow::lockedDatabaseDuringFormation() {
+    QTemporaryDir dir;
+    sample_->copy(dir);
+    Session s(dir.path());
+    TfrmAct1N& w = *s.window;
+    s.dataModule.setLockWaitLimit(kEndlessWaitMs);
+    FileLock lock(QDir(dir.path()).filePath("buh.sqlite"));
+    QVERIFY(lock.isLocked());
+    Valve valve(lock, 60);
+    QSignalSpy finished(&w, &TfrmAct1N::FormationFinished);
+    QTest::mouseClick(w.FormBtn, Qt::LeftButton);
+    QVERIFY(w.jobRunning());
+    // The status text says what the program waits for; the window stays locked meanwhile.
+    QTRY_COMPARE(w.BottomStatusBar->currentMessage(), widgets::LockWaitDialog::statusText());
+    widgets::LockWaitDialog* dialog = shownLockWait();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowModality(), Qt::NonModal);
+    QVERIFY(!w.TopPanel->isEnabled());
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QVERIFY(finished.wait(kFormTimeout));
+    QVERIFY2(!valve.close(), "the wait went on after it was given up");
+    QTRY_VERIFY(!w.jobRunning());
+    QVERIFY(!shownLockWait());
+    const QString failure = "Ошибка при формировании выборки: база данных занята другой "
+                            "программой: database is locked";
+    QVERIFY2(s.boxes.texts().contains(failure), qPrintable(s.boxes.texts().join('\n')));
+    QCOMPARE(w.BottomStatusBar->currentMessage(), failure);
+    QVERIFY(w.TopPanel->isEnabled());
+    QVERIFY(lock.isLocked());
+
+    // The next formation waits again, and goes through once the file is free.
+    lock.release();
+    QVERIFY(s.form());
+    QCOMPARE(w.BottomStatusBar->currentMessage(), QString("Выборка завершена"));
+}
+
+void TestWindow::closingWhileWaitingForALock() {
+    QTemporaryDir dir;
+    sample_->copy(dir);
+    auto s = std::make_unique<Session>(dir.path());
+    s->dataModule.setLockWaitLimit(kEndlessWaitMs);
+    FileLock lock(QDir(dir.path()).filePath("buh.sqlite"));
+    QVERIFY(lock.isLocked());
+    QTest::mouseClick(s->window->FormBtn, Qt::LeftButton);
+    QTRY_COMPARE(s->window->BottomStatusBar->currentMessage(),
+                 widgets::LockWaitDialog::statusText());
+    QVERIFY(s->window->close());
+    QVERIFY(!shownLockWait());
+    // As the program ends: the data module first, then the window; nothing waits for the
+    // file, which the other program still holds.
+    Valve valve(lock, 60);
+    s->dataModule.shutdown(true);
+    QVERIFY2(!valve.close(), "the program waited for the locked file");
+    QVERIFY(!s->dataModule.isBusy());
+    s.reset();
+    QVERIFY(lock.isLocked());
 }
 
 void TestWindow::wrongPeriodRefused_data() {
@@ -507,6 +1005,19 @@ void TestWindow::emptyResultSaysNoInformation() {
     QVERIFY(s.window->TopPanel->isEnabled());
 }
 
+void TestWindow::resultThatCannotBeOpenedIsReported() {
+    Session s(sample_->path());
+    QVERIFY(s.form());
+    // The working tables went with the connection's session.
+    s.dataModule.call([](DbSession& d) { db::exec(d.connection, "DROP TABLE #tbSver3"); });
+    QTest::mouseClick(s.window->FilterRG->button(1), Qt::LeftButton);
+    QCOMPARE(s.boxes.boxes.size(), 1);
+    QCOMPARE(s.boxes.boxes[0].kind, widgets::MessageBoxes::Kind::Error);
+    const QString text = s.boxes.boxes[0].text;
+    QVERIFY2(text.startsWith("Не удалось открыть результат сверки: "), qPrintable(text));
+    QVERIFY2(text.contains("tbSver3"), qPrintable(text));
+}
+
 void TestWindow::markerPaintsRowYellow() {
     Session s(sample_->path());
     QVERIFY(s.form());
@@ -581,8 +1092,7 @@ void TestWindow::enterMovesFocus() {
     QFETCH(QString, from);
     QFETCH(QString, to);
     Session s(sample_->path());
-    QApplication::setActiveWindow(s.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(s.activate());
     auto control = [&](const QString& name) -> QWidget* {
         if (name == "FirstPicker")
             return s.window->FirstPicker;
@@ -617,8 +1127,7 @@ void TestWindow::modifiedEnterOnButtonsStartsFormation() {
     QFETCH(int, modifiers);
     QFETCH(bool, forms);
     Session s(sample_->path());
-    QApplication::setActiveWindow(s.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(s.activate());
     QPushButton* b = button == "FormBtn"          ? s.window->FormBtn
                      : button == "ExcelExportBtn" ? s.window->ExcelExportBtn
                                                   : s.window->CompleteSverkaBtn;

@@ -1,8 +1,9 @@
 #include "window/ui/tfrmact1n.h"
 
+#include "widgets/datepicker.h"
+#include "widgets/lockwaitdialog.h"
 #include "widgets/messageboxes.h"
 #include "widgets/radiogroup.h"
-#include "window/data/lookuplists.h"
 #include "window/data/tsvdm.h"
 #include "window/logic/act1nrules.h"
 
@@ -10,12 +11,12 @@
 #include "engine/reconciliationengine.h"
 #include "grid/datagrid.h"
 #include "partner/partnerlist.h"
+#include "portal/currency.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 #include <exception>
 
@@ -35,11 +37,13 @@ TfrmAct1N::TfrmAct1N(TSVDM* DataModule, widgets::MessageBoxes* Boxes, QWidget* p
     BindEvents();
     // The window sees keys before its controls.
     qApp->installEventFilter(this);
+    dataModule_->setLockWaitNotice([this](bool blocking) { ShowLockWait(blocking); });
     FormCreate();
 }
 
 TfrmAct1N::~TfrmAct1N() {
     qApp->removeEventFilter(this);
+    dataModule_->setLockWaitNotice({});
     if (job_) {
         // The program ends during a formation: its work is cancelled before the job goes.
         dataModule_->shutdown(true);
@@ -75,14 +79,67 @@ void TfrmAct1N::FormCreate() {
     }
 }
 
+PartnerChoice TfrmAct1N::partnerChoice() const {
+    QList<PartnerEntry> entries;
+    entries.reserve(PredprComBox->count());
+    for (int i = 0; i < PredprComBox->count(); ++i)
+        entries.append({PredprComBox->itemData(i), PredprComBox->itemText(i)});
+    return choosePartner(PredprComBox->currentText(), entries, PredprComBox->currentIndex(),
+                         searchedPartner_);
+}
+
 QVariant TfrmAct1N::partnerKey() const {
-    const QString text = PredprComBox->currentText();
-    if (text.isEmpty())
-        return {};
-    int index = PredprComBox->currentIndex();
-    if (index < 0 || PredprComBox->itemText(index) != text)
-        index = PredprComBox->findText(text, Qt::MatchExactly);
-    return index >= 0 ? PredprComBox->itemData(index) : QVariant();
+    return partnerChoice().idPredpr;
+}
+
+void TfrmAct1N::setPartner(const QVariant& idPredpr, const QString& namePredpr) {
+    searchedPartner_ = {};
+    const int index = idPredpr.isNull() ? -1 : PredprComBox->findData(idPredpr);
+    PredprComBox->setCurrentIndex(index);
+    if (index >= 0)
+        return;
+    if (!idPredpr.isNull())
+        searchedPartner_ = {idPredpr, namePredpr};
+    PredprComBox->setEditText(idPredpr.isNull() ? QString() : namePredpr);
+}
+
+void TfrmAct1N::PredprComBoxEditingFinished() {
+    // A name typed in another case becomes the list's own entry.
+    const PartnerChoice choice = partnerChoice();
+    if (choice.match == PartnerMatch::Entry &&
+        (choice.entry != PredprComBox->currentIndex() ||
+         PredprComBox->currentText() != PredprComBox->itemText(choice.entry)))
+        PredprComBox->setCurrentIndex(choice.entry);
+}
+
+bool TfrmAct1N::ChoicesValid() {
+    // A date typed and not taken is refused like a wrong period.
+    const bool firstTaken = FirstPicker->commitTyped();
+    const bool secTaken = SecPicker->commitTyped();
+    if (!firstTaken || !secTaken || !selectionParameters().periodValid()) {
+        boxes_->show(this, widgets::MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
+                     QStringLiteral("Неверно заданы даты !"));
+        return false;
+    }
+    PredprComBoxEditingFinished();
+    const PartnerChoice choice = partnerChoice();
+    QString refusal;
+    const QString name = PredprComBox->currentText().trimmed();
+    if (choice.match == PartnerMatch::Unknown)
+        refusal = QStringLiteral("Партнер \u00AB%1\u00BB не найден. Выберите партнера из списка, "
+                                 "найдите его кнопкой \u00ABПоиск предприятия\u00BB или очистите "
+                                 "поле \u00ABПартнер\u00BB, чтобы сверить всех партнеров.")
+                      .arg(name);
+    else if (choice.match == PartnerMatch::Ambiguous)
+        refusal = QStringLiteral("В списке несколько партнеров \u00AB%1\u00BB. Выберите нужного "
+                                 "из списка или найдите его кнопкой \u00ABПоиск предприятия\u00BB.")
+                      .arg(name);
+    if (refusal.isEmpty())
+        return true;
+    boxes_->show(this, widgets::MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
+                 refusal);
+    PredprComBox->setFocus();
+    return false;
 }
 
 SelectionParameters TfrmAct1N::selectionParameters() const {
@@ -100,12 +157,9 @@ SelectionParameters TfrmAct1N::selectionParameters() const {
 void TfrmAct1N::FormBtnClick() {
     if (job_)
         return;
-    const SelectionParameters parameters = selectionParameters();
-    if (!parameters.periodValid()) {
-        boxes_->show(this, widgets::MessageBoxes::Kind::Warning, QStringLiteral("Предупреждение"),
-                     QStringLiteral("Неверно заданы даты !"));
+    if (!ChoicesValid())
         return;
-    }
+    const SelectionParameters parameters = selectionParameters();
     ClearSortMarkers();
     CheckAllCB->setChecked(false);
     UnCheckAllCB->setChecked(false);
@@ -195,7 +249,9 @@ void TfrmAct1N::ApplyFilterOnOff(const FetchedResultPtr& result) {
     chColorField_ = model->fieldIndex(QStringLiteral("chColor"));
     if (CrT && result->opened) {
         if (!result->error.isEmpty()) {
-            boxes_->applicationError(this, result->error);
+            // The failing call's own text after what failed.
+            boxes_->applicationError(this, QStringLiteral("Не удалось открыть результат сверки: ") +
+                                               result->error);
             return;
         }
         model->setRows(result->rows.rows);
@@ -248,9 +304,40 @@ void TfrmAct1N::showEvent(QShowEvent* event) {
     SverkaDBGridEh->view()->setFocus();
 }
 
+void TfrmAct1N::ShowLockWait(bool blocking) {
+    if (lockWaitDialog_)
+        return;
+    auto* dialog = new widgets::LockWaitDialog(this);
+    lockWaitDialog_ = dialog;
+    const QString before = BottomStatusBar->currentMessage();
+    BottomStatusBar->showMessage(widgets::LockWaitDialog::statusText());
+    // Over when the statement no longer waits: the file came free, or the wait was given up.
+    auto* poll = new QTimer(dialog);
+    connect(poll, &QTimer::timeout, dialog, [this, dialog] {
+        if (!dataModule_->isWaitingForLock())
+            dialog->accept();
+    });
+    poll->start(50);
+    connect(dialog, &QDialog::rejected, this, [this] { dataModule_->cancelLockWait(); });
+    connect(dialog, &QDialog::finished, this, [this, dialog, before] {
+        // A text the job has shown since stays.
+        if (BottomStatusBar->currentMessage() == widgets::LockWaitDialog::statusText())
+            BottomStatusBar->showMessage(before);
+        dialog->deleteLater();
+    });
+    if (blocking) {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->exec();
+    } else {
+        dialog->show();
+    }
+}
+
 void TfrmAct1N::closeEvent(QCloseEvent* event) {
-    // The window does not wait for a running formation: the program ends, and the data
-    // module interrupts the job's statements when it shuts down.
+    // The window does not wait for a running formation, nor for a locked database: the
+    // program ends, and the data module interrupts the job's statements when it shuts down.
+    if (lockWaitDialog_)
+        lockWaitDialog_->hide();
     event->accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "window/jobs/tcomparethread.h"
+#include "window/logic/act1nrules.h"
 
 #include <QPointer>
 #include <QString>
@@ -8,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFileDialog;
 class QFrame;
 class QGroupBox;
@@ -19,6 +19,8 @@ class QPushButton;
 class QStatusBar;
 class QToolButton;
 namespace widgets {
+class DatePicker;
+class LockWaitDialog;
 class MessageBoxes;
 class RadioGroup;
 } // namespace widgets
@@ -31,6 +33,7 @@ class RowView;
 namespace quillon {
 
 class TSVDM;
+using widgets::DatePicker;
 using widgets::RadioGroup;
 
 // The reconciliation window: period, partner and options, the formation on a background
@@ -52,8 +55,8 @@ public:
 
     // Controls.
     QFrame* TopPanel;
-    QDateEdit* FirstPicker;
-    QDateEdit* SecPicker;
+    DatePicker* FirstPicker;
+    DatePicker* SecPicker;
     QComboBox* PredprComBox;
     QToolButton* FindBtn;
     QCheckBox* ZeroNDSChB;
@@ -76,8 +79,14 @@ public:
     QPlainTextEdit* ProtokolMemo;
     QFileDialog* ExcelSaveDialog;
 
-    // The key of the chosen partner (IdPredpr), or null when none is chosen.
+    // The key of the partner the box names (IdPredpr), or null when it names none.
     QVariant partnerKey() const;
+    // What the partner box names (see choosePartner).
+    PartnerChoice partnerChoice() const;
+    // Puts a partner into the partner box, as the partner search does: the list's entry of
+    // that key, or, for a partner the list leaves out, its name with its key. A null key
+    // clears the box (all partners).
+    void setPartner(const QVariant& idPredpr, const QString& namePredpr);
     // The choices of the window as the selection batch takes them.
     SelectionParameters selectionParameters() const;
     // The data module and the message boxes, for the follow-up actions and their jobs.
@@ -119,6 +128,14 @@ private:
     void BindEvents();
 
     bool FormKeyPress(QWidget* target, QKeyEvent* event);
+    // Before a formation: the period boxes hold dates of a right period and the partner box
+    // names a partner (a name in another case is completed to the list's entry); otherwise
+    // says why.
+    bool ChoicesValid();
+    void PredprComBoxEditingFinished();
+    // The data module's notice of a statement waiting for a locked database: the status
+    // text and a dialog that can give the wait up; modal while the window waits in a call.
+    void ShowLockWait(bool blocking);
     void FormBtnKeyDown();
     QColor SverkaDBGridEhGetCellParams(const grid::RowView& row) const;
     void SverkaDBGridEhSortMarkingChanged();
@@ -133,6 +150,8 @@ private:
     widgets::MessageBoxes* boxes_;
     QPointer<TCompareThread> job_;
     int chColorField_ = -1;
+    PartnerEntry searchedPartner_;
+    QPointer<widgets::LockWaitDialog> lockWaitDialog_;
     bool shownOnce_ = false;
 };
 

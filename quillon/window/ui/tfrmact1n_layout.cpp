@@ -1,6 +1,7 @@
 // The controls of the reconciliation window and their bindings.
 #include "window/ui/tfrmact1n.h"
 
+#include "widgets/datepicker.h"
 #include "widgets/radiogroup.h"
 #include "window/ui/sverkacolumns.h"
 
@@ -11,13 +12,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,6 +28,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillon {
 
@@ -38,20 +42,11 @@ QPushButton* makeButton(const QString& text, QWidget* parent) {
     return b;
 }
 
-QDateEdit* makePicker(QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return picker;
-}
-
 } // namespace
 
 void TfrmAct1N::CreateControls() {
     setWindowTitle(QStringLiteral("Сверка с ЭСЧФ V2.1.1"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    resize(1256, 641);
-    setMinimumSize(1250, 350);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,6 +55,11 @@ void TfrmAct1N::CreateControls() {
     CreateGrid();
     layout->addWidget(SverkaDBGridEh, 1);
     layout->addWidget(CreateBottomPanel());
+    // The sizes are laid out for the design font; a wider font gets the room its controls
+    // need, so that none lies over another (the partner box's arrow under the search button).
+    TopPanel->setFixedHeight(qMax(88, TopPanel->minimumSizeHint().height()));
+    setMinimumSize(layout->minimumSize().expandedTo(QSize(1250, 350)));
+    resize(QSize(1256, 641).expandedTo(minimumSize()));
 
     ProtokolMemo = new QPlainTextEdit(this);
     ProtokolMemo->hide();
@@ -78,17 +78,16 @@ QWidget* TfrmAct1N::CreateTopPanel() {
     TopPanel->setObjectName(QStringLiteral("TopPanel"));
     TopPanel->setFrameShape(QFrame::Panel);
     TopPanel->setFrameShadow(QFrame::Raised);
-    TopPanel->setFixedHeight(88);
     auto* row = new QHBoxLayout(TopPanel);
-    row->setContentsMargins(4, 2, 2, 2);
-    row->setSpacing(6);
+    row->setContentsMargins(4, 1, 2, 1);
+    row->setSpacing(4);
 
     // Period and partner.
     auto* period = new QGridLayout;
     period->setHorizontalSpacing(4);
     period->setVerticalSpacing(3);
-    FirstPicker = makePicker(TopPanel);
-    SecPicker = makePicker(TopPanel);
+    FirstPicker = new DatePicker(TopPanel);
+    SecPicker = new DatePicker(TopPanel);
     auto* dates = new QHBoxLayout;
     dates->setSpacing(4);
     dates->addWidget(new QLabel(QStringLiteral("Дата  с "), TopPanel));
@@ -142,6 +141,9 @@ QWidget* TfrmAct1N::CreateTopPanel() {
                                    QStringLiteral("документы с ЭСЧФ")},
                                   3, TopPanel);
     SelectTypeRG->setItemIndex(0);
+    // Two groups one above the other in the panel's height.
+    for (RadioGroup* group : {FilterRG, SelectTypeRG})
+        group->layout()->setContentsMargins(4, 0, 4, 0);
     groups->addWidget(FilterRG);
     groups->addWidget(SelectTypeRG);
     row->addLayout(groups);
@@ -149,7 +151,7 @@ QWidget* TfrmAct1N::CreateTopPanel() {
 
     // Start buttons; the clean-up keeps the top right corner.
     auto* start = new QVBoxLayout;
-    start->setSpacing(1);
+    start->setSpacing(0);
     ClearTrashBtn = makeButton(QStringLiteral("Уборка \"мусора\" из сверки"), TopPanel);
     FormBtn = makeButton(QStringLiteral("Формирование"), TopPanel);
     FormBtn->setFixedSize(146, 63);
@@ -168,11 +170,18 @@ QWidget* TfrmAct1N::CreateTopPanel() {
 void TfrmAct1N::CreateGrid() {
     SverkaDBGridEh = new grid::DataGrid(this);
     SverkaDBGridEh->setObjectName(QStringLiteral("SverkaDBGridEh"));
-    // The columns keep the room the design font gave their texts.
+    // The columns keep the room the design font gave their texts, and the invoice numbers of
+    // "ЭСЧФ" and "Ссылка" fit whole in the font the grid has.
     QList<grid::GridColumn> columns = sverkaColumns();
+    const QFontMetrics metrics(font());
     const double digit = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
-    for (grid::GridColumn& c : columns)
+    const int cellMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
+    const int invoiceWidth = invoiceNumberAdvance(metrics) + cellMargins;
+    for (grid::GridColumn& c : columns) {
         c.width = scaledWidth(c.width, digit);
+        if (c.field == QLatin1String("NSF") || c.field == QLatin1String("invoice"))
+            c.width = std::max(c.width, invoiceWidth);
+    }
     SverkaDBGridEh->setColumns(columns);
     SverkaDBGridEh->setTitleLines(3);
     SverkaDBGridEh->setFooterVisible(true);
@@ -241,6 +250,8 @@ void TfrmAct1N::BindEvents() {
     connect(FormBtn, &QPushButton::clicked, this, &TfrmAct1N::FormBtnClick);
     connect(FilterRG, &RadioGroup::clicked, this, &TfrmAct1N::FilterRGClick);
     connect(FindBtn, &QToolButton::clicked, this, &TfrmAct1N::FindBtnClick);
+    connect(PredprComBox->lineEdit(), &QLineEdit::editingFinished, this,
+            &TfrmAct1N::PredprComBoxEditingFinished);
     connect(ClearTrashBtn, &QPushButton::clicked, this, &TfrmAct1N::ClearTrashBtnClick);
     connect(CompleteSverkaBtn, &QPushButton::clicked, this, &TfrmAct1N::CompleteSverkaBtnClick);
     connect(ShowProtokolBtn, &QPushButton::clicked, this, &TfrmAct1N::ShowProtokolBtnClick);

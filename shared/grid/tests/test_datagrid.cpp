@@ -118,6 +118,7 @@ private slots:
     void footerShowsTextAndSums();
     void footerFollowsFilterAndTicks();
     void footerNeverShowsACutTotal();
+    void footerStandsUnderTheRows();
     void tickByClickAndRowColour();
     void currentRowKeptAcrossSortAndFilter();
     void multiRowSelection();
@@ -454,6 +455,39 @@ void TestDataGrid::footerNeverShowsACutTotal() {
     QVERIFY(tight.pointSizeF() < 9.0);
     QFont narrow = font;
     QCOMPARE(grid::fitFooterText(total, narrow, wide / 3), QStringLiteral("###"));
+}
+
+void TestDataGrid::footerStandsUnderTheRows() {
+    Fixture f;
+    f.grid.resize(400, 300);
+    f.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    auto* footer = f.grid.findChild<grid::FooterBar*>();
+    QScrollBar* bar = f.grid.horizontalScrollBar();
+    QTableView* view = f.grid.view();
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(footer->isVisible());
+    QVERIFY(!view->horizontalScrollBar()->isVisible());
+    // Rows, footer, scroll bar: top to bottom without a gap or anything between.
+    QCOMPARE(footer->geometry().top(), view->geometry().bottom() + 1);
+    QCOMPARE(bar->geometry().top(), footer->geometry().bottom() + 1);
+    QCOMPARE(bar->geometry().left(), view->geometry().left());
+    // Its right end is that of the rows, clear of the vertical bar.
+    QVERIFY(view->verticalScrollBar()->isVisible());
+    QCOMPARE(bar->mapTo(&f.grid, QPoint(bar->width(), 0)).x(),
+             view->verticalScrollBar()->mapTo(&f.grid, QPoint(0, 0)).x());
+    // The bar scrolls the rows and the footer; scrolling the rows moves the bar.
+    QCOMPARE(bar->maximum(), view->horizontalScrollBar()->maximum());
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QCOMPARE(view->horizontalScrollBar()->value(), bar->maximum());
+    view->scrollTo(f.grid.model()->index(0, f.section("NSF")));
+    QCOMPARE(bar->value(), view->horizontalScrollBar()->value());
+    QVERIFY(bar->value() < bar->maximum());
+    // With room for every column there is no bar, and the footer closes the grid.
+    f.grid.resize(1200, 300);
+    QTRY_VERIFY(!bar->isVisible());
+    QTRY_COMPARE(footer->geometry().bottom(), f.grid.height() - 1);
 }
 
 void TestDataGrid::footerFollowsFilterAndTicks() {

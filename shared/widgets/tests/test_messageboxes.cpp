@@ -91,7 +91,8 @@ private slots:
         boxes.applicationMessage(nullptr, Kind::Plain, QStringLiteral("просто"));
         boxes.errorDialog(nullptr, QStringLiteral("ошибка"));
         boxes.informationDialog(nullptr, QStringLiteral("сведения"));
-        QCOMPARE(boxes.boxes.size(), 4);
+        boxes.warningDialog(nullptr, QStringLiteral("внимание"));
+        QCOMPARE(boxes.boxes.size(), 5);
         const QString name = QStringLiteral("Справочник проводок");
         QCOMPARE(boxes.boxes[0].kind, Kind::Error);
         QCOMPARE(boxes.boxes[0].caption, name);
@@ -101,6 +102,8 @@ private slots:
         QCOMPARE(boxes.boxes[2].caption, QStringLiteral("Ошибка"));
         QCOMPARE(boxes.boxes[3].kind, Kind::Information);
         QCOMPARE(boxes.boxes[3].caption, QStringLiteral("Информация"));
+        QCOMPARE(boxes.boxes[4].kind, Kind::Warning);
+        QCOMPARE(boxes.boxes[4].caption, QStringLiteral("Предупреждение"));
         QCOMPARE(boxes.texts(Kind::Error), (QStringList{"сбой", "ошибка"}));
     }
 

@@ -1,24 +1,17 @@
-#include "window/data/lookuplists.h"
+#include "portal/currency.h"
+
+#include "portal/portalsql.h"
 
 #include "db/batch.h"
 #include "db/dberror.h"
-#include "db/sqltexts.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace quillon {
 
-namespace {
-
-QString queryText(const QString& name) {
-    return db::sqlText(QStringLiteral(":/quillon/window/sql"), name);
-}
-
-} // namespace
-
 int belarusianRoubleId(const QSqlDatabase& connection) {
-    QSqlQuery q = db::exec(connection, queryText(QStringLiteral("qNVal")));
+    QSqlQuery q = db::exec(connection, portalSqlText(QStringLiteral("qNVal")));
     const QSqlRecord record = q.record();
     const int id = record.indexOf(QStringLiteral("id$R"));
     const int name = record.indexOf(QStringLiteral("name$"));

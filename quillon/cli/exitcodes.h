@@ -1,0 +1,10 @@
+#pragma once
+
+namespace quillon {
+
+// What quillon-cli tells the program that started it.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;   // the database, a configuration file or the export failed
+constexpr int kExitArguments = 2; // wrong arguments, or a posting date the books refuse
+
+} // namespace quillon

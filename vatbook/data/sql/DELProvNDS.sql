@@ -1,0 +1,2 @@
+DELETE FROM buh.dbo.tbSFProvNDS
+WHERE id1 = :id1

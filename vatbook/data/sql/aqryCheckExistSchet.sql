@@ -1,0 +1,3 @@
+SELECT * FROM tbSprSchet
+WHERE kodSchet = :ks
+AND kodSubSchet = :ss
