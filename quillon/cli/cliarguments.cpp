@@ -80,10 +80,11 @@ ParsedArguments parseOptions(const QStringList& arguments, bool exporting) {
         } else if (name == QLatin1String("mark-all")) {
             p.options.markAll = true;
         } else if (name == QLatin1String("posting-date")) {
-            p.options.postingDate = parseDate(value);
+            p.options.postingDate = text::parseDate(value);
             if (!p.options.postingDate.isValid())
                 return failure(
-                    QStringLiteral("Неверная дата %1: нужна дата ДД.ММ.ГГГГ").arg(value));
+                    QStringLiteral("Неверная дата %1: нужна дата ДД.ММ.ГГГГ или ГГГГ-ММ-ДД")
+                        .arg(value));
         } else if (name == QLatin1String("from") || name == QLatin1String("to")) {
             const QDate d = text::parseDate(value);
             if (!d.isValid())

@@ -132,8 +132,8 @@ private slots:
         QTest::newRow("export of all documents")
             << exportPeriod + QStringList{"--filter", "all"} << noFilter;
         QTest::newRow("export, posting date not a date")
-            << exportPeriod + QStringList{"--filter", "matches", "--posting-date", "2025-03-20"}
-            << "Неверная дата 2025-03-20: нужна дата ДД.ММ.ГГГГ";
+            << exportPeriod + QStringList{"--filter", "matches", "--posting-date", "31.02.2025"}
+            << "Неверная дата 31.02.2025: нужна дата ДД.ММ.ГГГГ или ГГГГ-ММ-ДД";
         QTest::newRow("export, no period") << QStringList{"export", "--filter", "matches"}
                                            << "Не задан период: нужны --from и --to";
         QTest::newRow("reconcile takes no export option")
