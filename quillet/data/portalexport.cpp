@@ -1,7 +1,7 @@
 #include "data/portalexport.h"
 
 #include "data/act1ndata.h"
-#include "data/filecopier.h"
+#include "files/fileoperations.h"
 #include "invoice/invoicenumber.h"
 
 #include <QSet>
@@ -9,7 +9,7 @@
 namespace quillet {
 
 PortalExportReport exportForPortal(Act1NData& data, const QString& incoming,
-                                   const QString& outgoing, FileCopier& files) {
+                                   const QString& outgoing, files::FileOperations& files) {
     PortalExportReport report;
     QSet<QString> done;
     for (const QString& nsf : data.agreeingInvoices()) {
@@ -22,12 +22,12 @@ PortalExportReport exportForPortal(Act1NData& data, const QString& incoming,
             ++report.missing;
             continue;
         }
-        const QString failure = files.copy(incoming + file, outgoing + file);
-        if (failure.isEmpty()) {
+        QString failure;
+        if (files.copy(incoming + file, outgoing + file, failure)) {
             ++report.copied;
         } else {
             report.heldBack << nsf;
-            report.failures << failure;
+            report.failures << QStringLiteral("%1: %2").arg(file, failure);
         }
     }
     data.markReconciled(report.heldBack);

@@ -3,10 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+namespace files {
+class FileOperations;
+}
+
 namespace quillet {
 
 class Act1NData;
-class FileCopier;
 
 // What an export for the portal did.
 struct PortalExportReport {
@@ -24,7 +27,7 @@ struct PortalExportReport {
 // The folders are prefixes, used exactly as read. Database failures are db::DbError; before
 // the first formation there is nothing to export.
 PortalExportReport exportForPortal(Act1NData& data, const QString& incoming,
-                                   const QString& outgoing, FileCopier& files);
+                                   const QString& outgoing, files::FileOperations& files);
 
 // The message for the invoices held back, one number a line; empty when none was.
 QString heldBackMessage(const PortalExportReport& report);

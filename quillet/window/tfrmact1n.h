@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/act1ndata.h"
-#include "data/filecopier.h"
+#include "files/fileoperations.h"
 #include "window/tfindpredprform.h"
 
 #include <QPointer>
@@ -83,8 +83,8 @@ public:
     // The partner finder while it is open.
     TFindPredprForm* finder() const { return finder_.data(); }
 
-    // The file operations of the export; the window's own unless a test sets others.
-    void setFileCopier(FileCopier* copier) { files_ = copier ? copier : &ownFiles_; }
+    // The file operations of the export; the disk's unless a test sets others.
+    void setFileOperations(files::FileOperations* files) { files_ = files ? files : &disk_; }
 
     void FormCreate();
     void FormBtnClick();
@@ -122,8 +122,8 @@ private:
 
     widgets::MessageBoxes* boxes_;
     Act1NData data_;
-    FileCopier ownFiles_;
-    FileCopier* files_ = &ownFiles_;
+    files::DiskFiles disk_;
+    files::FileOperations* files_ = &disk_;
     QPointer<TFindPredprForm> finder_;
 };
 
