@@ -1,5 +1,7 @@
 #include "data/act1nrules.h"
 
+#include "text/dates.h"
+
 namespace quillet {
 
 namespace {
@@ -29,26 +31,10 @@ DateTextError::DateTextError(const QString& text)
 
 namespace {
 
-// Day.month.year with one or two digits for the day and the month and four for the year, or
+// Day.month.year, with one or two digits for the day and the month, and four for the year or
 // two for a year of this century.
 QDate readDate(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() != 3)
-        throw DateTextError(text);
-    int numbers[3] = {0, 0, 0};
-    const int longest[3] = {2, 2, 4};
-    for (int i = 0; i < 3; ++i) {
-        const QString& p = parts[i];
-        bool ok = !p.isEmpty() && p.size() <= longest[i];
-        for (QChar c : p)
-            ok = ok && c.isDigit();
-        if (!ok || (i == 2 && p.size() != 2 && p.size() != 4))
-            throw DateTextError(text);
-        numbers[i] = p.toInt();
-    }
-    if (parts[2].size() == 2)
-        numbers[2] += 2000;
-    const QDate date(numbers[2], numbers[1], numbers[0]);
+    const QDate date = text::typedDate(text, QDate());
     if (!date.isValid())
         throw DateTextError(text);
     return date;

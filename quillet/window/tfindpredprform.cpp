@@ -37,7 +37,9 @@ TFindPredprForm::TFindPredprForm(const QSqlDatabase& connection, widgets::Messag
     FormCreate();
 }
 
-TFindPredprForm::~TFindPredprForm() = default;
+TFindPredprForm::~TFindPredprForm() {
+    qApp->removeEventFilter(this);
+}
 
 void TFindPredprForm::CreateControls() {
     auto* layout = new QVBoxLayout(this);
@@ -92,8 +94,7 @@ void TFindPredprForm::CreateControls() {
     // ComBoxChange, FindPredprBoxChange: a changed text starts the search over.
     connect(ComBox, &QComboBox::currentTextChanged, this, [this] { search_.close(); });
     connect(FindPredprBox, &QComboBox::currentTextChanged, this, [this] { search_.close(); });
-    FindBtn->installEventFilter(this);
-    FindPageControl->tabBar()->installEventFilter(this);
+    // The finder sees keys and focus changes before its controls.
     qApp->installEventFilter(this);
 }
 
