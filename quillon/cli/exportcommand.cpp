@@ -4,7 +4,6 @@
 #include "engine/reconciliationengine.h"
 #include "engine/sqlitememory.h"
 #include "portal/currency.h"
-#include "portal/fileoperations.h"
 #include "portal/portalexport.h"
 #include "portal/postingdate.h"
 #include "portal/protocolfile.h"
@@ -12,6 +11,7 @@
 #include "config/configfiles.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "files/fileoperations.h"
 
 namespace quillon {
 
@@ -85,7 +85,7 @@ int runExport(const CliOptions& options, int cacheMegabytes, const TextWriter& o
         return kExitFailure;
     }
 
-    DiskFiles files;
+    files::DiskFiles files;
     PortalExport run(options.filter, folders, files);
     try {
         if (options.markAll)

@@ -1,6 +1,6 @@
 #include "portal/invoicefiles.h"
 
-#include "portal/fileoperations.h"
+#include "files/fileoperations.h"
 
 #include "invoice/invoicenumber.h"
 

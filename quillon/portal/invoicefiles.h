@@ -2,9 +2,13 @@
 
 #include <QString>
 
+namespace files {
+class FileOperations;
+}
+
 namespace quillon {
 
-class FileOperations;
+using files::FileOperations;
 
 // The folders of the signed invoice files, each a prefix used as written: a full name is the
 // folder text followed by the file name, so a folder ends with its separator. An empty value

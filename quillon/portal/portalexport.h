@@ -11,8 +11,6 @@
 
 namespace quillon {
 
-class FileOperations;
-
 // The tick of a row of the grid, as the export writes it back to the result.
 struct RowTick {
     int id1 = 0;

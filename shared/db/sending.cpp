@@ -10,7 +10,9 @@ namespace db {
 
 namespace {
 
-thread_local SendObserver observer;
+// A pointer, not an object: a thread-local object with a destructor would pin the library
+// that holds it (Quillet, loaded by a host) in the process until the thread ends.
+thread_local SendObserver* observer = nullptr;
 
 // The statement's code, strings and comments blanked, so that no word inside them counts.
 QString codeOf(const QString& statement) {
@@ -44,14 +46,15 @@ Sending sendingOf(const QString& statement) {
 }
 
 SendObserver observeSending(SendObserver next) {
-    SendObserver previous = std::move(observer);
-    observer = std::move(next);
+    SendObserver previous = observer ? std::move(*observer) : SendObserver();
+    delete observer;
+    observer = next ? new SendObserver(std::move(next)) : nullptr;
     return previous;
 }
 
 void reportSending(const SentStatement& sent) {
     if (observer)
-        observer(sent);
+        (*observer)(sent);
 }
 
 } // namespace db

@@ -2,6 +2,8 @@
 
 #include "db/dberror.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <cmath>
 #include <sqlite3.h>
@@ -83,7 +85,12 @@ bool quickRound2(double value, double& rounded) {
 }
 
 double builtinRound(double value, int digits) {
-    thread_local PrivateConnection connection;
+    // One private connection for the process, not one per thread: a thread-local object with a
+    // destructor would pin the library that holds it (Quillet, loaded by a host) in the process
+    // until the thread ends. It is asked only where the quick rounding cannot tell.
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    static PrivateConnection connection;
     return connection.round(value, digits);
 }
 

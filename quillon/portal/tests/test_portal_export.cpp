@@ -2,12 +2,12 @@
 // temporary folders: the files of each case of the decision table, the counters, the protocol,
 // the ticks, the marks and postings of the one transaction, and what a failure leaves.
 #include "engine/tests/enginefixture.h"
-#include "portal/fileoperations.h"
 #include "portal/portalexport.h"
 #include "portal/postingdate.h"
 
 #include "db/batch.h"
 #include "db/dberror.h"
+#include "files/fileoperations.h"
 #include "invoice/invoicenumber.h"
 
 #include <QDir>
@@ -24,14 +24,14 @@ const QDate kDay(2025, 3, 20);
 const int kByn = 933;
 
 // Disk files whose copies fail on demand.
-class SwitchedFiles : public DiskFiles {
+class SwitchedFiles : public files::DiskFiles {
 public:
-    SwitchedFiles() : DiskFiles(false) {}
+    SwitchedFiles() : files::DiskFiles(false) {}
     bool failCopies = false;
 
 protected:
     bool write(QFileDevice& file, const char* data, qint64 size) override {
-        return !failCopies && DiskFiles::write(file, data, size);
+        return !failCopies && files::DiskFiles::write(file, data, size);
     }
 };
 

@@ -1,10 +1,10 @@
 // The files of the export: the copy that is whole or absent, the decision for one invoice's
 // file, the counters, the result message and the protocol file, on real temporary folders.
 #include "portal/exportcounts.h"
-#include "portal/fileoperations.h"
 #include "portal/invoicefiles.h"
 #include "portal/protocolfile.h"
 
+#include "files/fileoperations.h"
 #include "invoice/invoicenumber.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ using namespace quillon;
 namespace {
 
 // Disk files whose copy fails at a chosen step, as a full disk or a lost share would make it.
-class FailingFiles : public DiskFiles {
+class FailingFiles : public files::DiskFiles {
 public:
     enum class Step { None, Write, Sync, Rename };
     Step failAt = Step::None;
@@ -28,17 +28,17 @@ protected:
             file.write(data, size / 2); // half of it reached the file
             return false;
         }
-        return DiskFiles::write(file, data, size);
+        return files::DiskFiles::write(file, data, size);
     }
     bool syncFile(QFileDevice& file) override {
-        return failAt != Step::Sync && DiskFiles::syncFile(file);
+        return failAt != Step::Sync && files::DiskFiles::syncFile(file);
     }
     bool rename(const QString& from, const QString& to, QString& error) override {
         if (failAt == Step::Rename) {
             error = QStringLiteral("отказ");
             return false;
         }
-        return DiskFiles::rename(from, to, error);
+        return files::DiskFiles::rename(from, to, error);
     }
 };
 
@@ -112,7 +112,7 @@ void TestPortalFiles::copyIsWholeAndLeavesNothingElse() {
     put(source, contentsOf("source"));
     if (earlierTarget)
         put(target, "earlier");
-    DiskFiles files(sync);
+    files::DiskFiles files(sync);
     QString error;
     QVERIFY2(files.copy(source, target, error), qPrintable(error));
     QCOMPARE(read(target), contentsOf("source"));
@@ -156,7 +156,7 @@ void TestPortalFiles::copyFailsWithoutTrace() {
 
 void TestPortalFiles::copyOfMissingSource() {
     QTemporaryDir in, out;
-    DiskFiles files;
+    files::DiskFiles files;
     QString error;
     QVERIFY(!files.copy(in.filePath("none.xml"), out.filePath("none.xml"), error));
     QVERIFY(!error.isEmpty());
@@ -241,7 +241,7 @@ void TestPortalFiles::emptyFolderNamesNoFolder() {
     const QString current = QDir::currentPath();
     QVERIFY(QDir::setCurrent(root.path()));
     put(root.filePath(file), "here");
-    DiskFiles files;
+    files::DiskFiles files;
     QCOMPARE(exportInvoiceFile(files, {root.filePath("in/"), QString(), QString()}, kNsf),
              FileOutcome::NotCopied);
     QCOMPARE(read(root.filePath("in/") + file), QByteArray("x"));

@@ -4,13 +4,13 @@
 #include "widgets/lockwaitdialog.h"
 #include "widgets/messageboxes.h"
 #include "widgets/radiogroup.h"
-#include "window/data/lookuplists.h"
 #include "window/data/tsvdm.h"
 #include "window/logic/act1nrules.h"
 
 #include "config/configfiles.h"
 #include "engine/reconciliationengine.h"
 #include "grid/datagrid.h"
+#include "partner/partnerlist.h"
 #include "portal/currency.h"
 
 #include <QApplication>
@@ -67,9 +67,10 @@ void TfrmAct1N::FormCreate() {
         SecPicker->setDate(now.date());
         CrT = false;
         DateSpr.clear();
-        const QList<Partner> list = dm->call([](DbSession& s) { return partners(s.connection); });
+        const QList<partner::Partner> list =
+            dm->call([](DbSession& s) { return partner::partners(s.connection); });
         PredprComBox->clear();
-        for (const Partner& p : list)
+        for (const partner::Partner& p : list)
             PredprComBox->addItem(p.namePredpr, p.idPredpr);
         PredprComBox->setCurrentIndex(-1);
         IdVal = dm->call([](DbSession& s) { return belarusianRoubleId(s.connection); });

@@ -4,7 +4,8 @@
 
 class QFileDevice;
 
-namespace quillon {
+// Files of the invoice folders, read and written directly.
+namespace files {
 
 // The file operations of the export, behind an interface so that a test can make one fail.
 class FileOperations {
@@ -43,4 +44,4 @@ private:
     bool syncToDisk_;
 };
 
-} // namespace quillon
+} // namespace files

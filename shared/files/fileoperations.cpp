@@ -1,4 +1,4 @@
-#include "portal/fileoperations.h"
+#include "files/fileoperations.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-namespace quillon {
+namespace files {
 
 namespace {
 
@@ -136,4 +136,4 @@ bool DiskFiles::rename(const QString& from, const QString& to, QString& error) {
     return true;
 }
 
-} // namespace quillon
+} // namespace files
