@@ -9,7 +9,7 @@
 //   bench_export [--invoices N] [--size BYTES] [--dir FOLDER] [--repeat N]
 //                [--synced N]   (files of the measurement with syncing, 1000 by default)
 #include "engine/reconciliationengine.h"
-#include "portal/fileoperations.h"
+#include "files/fileoperations.h"
 #include "portal/portalexport.h"
 #include "portal/protocolfile.h"
 
@@ -148,7 +148,7 @@ qint64 plainCopyAndDelete(const QString& from, const QString& to) {
 // without syncing.
 qint64 moverCopyAndDelete(const QString& from, const QString& to, bool sync, int limit) {
     const QStringList names = fileNames(from).mid(0, limit);
-    DiskFiles files(sync);
+    files::DiskFiles files(sync);
     QElapsedTimer t;
     t.start();
     for (const QString& name : names) {
@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
         renameAll(plain, incoming);
         ::sync();
 
-        DiskFiles files(false);
+        files::DiskFiles files(false);
         PortalExport run(ResultFilter::Matches, folders, files);
         QElapsedTimer t, step;
         t.start();

@@ -13,10 +13,10 @@
 
 #include "config/configfiles.h"
 #include "db/batch.h"
+#include "files/fileoperations.h"
 #include "grid/datagrid.h"
 #include "invoice/invoicenumber.h"
 #include "portal/exportcounts.h"
-#include "portal/fileoperations.h"
 #include "portal/protocolfile.h"
 
 #include <QDir>
@@ -191,9 +191,9 @@ bool tickInGrid(const Session& s, int id1, bool checked) {
 }
 
 // Disk files that fail the copy of one invoice's file, or hold every copy until released.
-class TestFiles : public DiskFiles {
+class TestFiles : public files::DiskFiles {
 public:
-    TestFiles() : DiskFiles(false) {}
+    TestFiles() : files::DiskFiles(false) {}
     QString failing; // a file name whose copy fails
     QSemaphore* gate = nullptr;
     std::atomic<int> copies{0};
@@ -207,7 +207,7 @@ protected:
             file.write(data, size / 2);
             return false;
         }
-        return DiskFiles::write(file, data, size);
+        return files::DiskFiles::write(file, data, size);
     }
 };
 

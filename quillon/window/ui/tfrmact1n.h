@@ -33,9 +33,13 @@ class DataGrid;
 class RowView;
 } // namespace grid
 
+namespace files {
+class FileOperations;
+}
+
 namespace quillon {
 
-class FileOperations;
+using files::FileOperations;
 class TfrmDateSpr;
 class TSVDM;
 struct ExportRun;

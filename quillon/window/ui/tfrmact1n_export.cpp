@@ -19,8 +19,8 @@
 #include "window/ui/tfrmdatespr.h"
 
 #include "engine/reconciliationengine.h"
+#include "files/fileoperations.h"
 #include "grid/datagrid.h"
-#include "portal/fileoperations.h"
 #include "portal/portalexport.h"
 #include "portal/postingdate.h"
 #include "portal/protocolfile.h"
@@ -76,7 +76,7 @@ void TfrmAct1N::CompleteSverkaBtnClick() {
         return;
     TopPanel->setEnabled(false);
     if (!files_)
-        files_ = std::make_shared<DiskFiles>();
+        files_ = std::make_shared<files::DiskFiles>();
     auto run = std::make_shared<ExportRun>(resultFilterFor(item),
                                            InvoiceFolders{Path, Path3, PathMove}, files_);
     export_ = run;
