@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -316,6 +317,24 @@ private slots:
         QVERIFY(s.window->partnerKey().isNull());
         QTest::mouseClick(s.window->FormBtn, Qt::LeftButton);
         QVERIFY(s.count() > partnerRows);
+    }
+
+    // The finder of "Поиск предприятия" chooses the partner of the window's partner box.
+    void finderChoosesThePartner() {
+        QTemporaryDir history;
+        Session s(generated_);
+        qputenv(config::kConfigDirVariable, history.path().toLocal8Bit());
+        QTest::mouseClick(s.window->FindBtn, Qt::LeftButton);
+        TFindPredprForm* finder = s.window->finder();
+        QVERIFY(finder);
+        QVERIFY(finder->isVisible());
+        QVERIFY(finder->windowFlags() & Qt::WindowStaysOnTopHint);
+        finder->FindPredprBox->setEditText(QStringLiteral("молочный"));
+        QTest::mouseClick(finder->FindBtn, Qt::LeftButton);
+        QCOMPARE(s.window->partnerKey().toInt(), sampledb::ref::kPartner2);
+        QCOMPARE(s.window->PredprComBox->currentText(),
+                 QStringLiteral("ОАО \"Гродненский молочный двор\""));
+        QVERIFY(s.boxes.boxes.isEmpty());
     }
 
     // Enter moves on; a key on "В Excel" or the portal button runs the formation instead.

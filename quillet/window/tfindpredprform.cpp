@@ -110,6 +110,8 @@ void TFindPredprForm::FormCreate() {
         LoadComboHistory(FindPredprBox);
     } catch (const std::exception& e) {
         boxes_->applicationError(this, QString::fromUtf8(e.what()));
+    } catch (...) {
+        boxes_->applicationError(this, QStringLiteral("Неизвестная ошибка"));
     }
     search_.close();
 }
@@ -137,6 +139,8 @@ void TFindPredprForm::FindBtnClick() {
             chosen_(found->idPredpr);
     } catch (const std::exception& e) {
         boxes_->applicationError(this, QString::fromUtf8(e.what()));
+    } catch (...) {
+        boxes_->applicationError(this, QStringLiteral("Неизвестная ошибка"));
     }
 }
 
@@ -145,6 +149,8 @@ void TFindPredprForm::closeEvent(QCloseEvent* event) {
         SaveComboHistory(FindPredprBox);
     } catch (const std::exception& e) {
         boxes_->applicationError(this, QString::fromUtf8(e.what()));
+    } catch (...) {
+        boxes_->applicationError(this, QStringLiteral("Неизвестная ошибка"));
     }
     event->accept();
 }

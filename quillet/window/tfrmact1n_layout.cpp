@@ -2,6 +2,7 @@
 #include "window/act1ncolumns.h"
 #include "window/tfrmact1n.h"
 
+#include "grid/columnwidths.h"
 #include "grid/datagrid.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,12 +39,22 @@ void TfrmAct1N::CreateControls() {
     layout->addWidget(CreateTopPanel());
     DBGridEh1 = new grid::DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setColumns(act1nColumns());
+    // The columns keep the room the design font gave their texts, and the invoice numbers fit
+    // whole in the font the grid has.
+    QList<grid::GridColumn> columns = act1nColumns();
+    grid::fitColumnsToFont(columns, *this, {QStringLiteral("NSF")});
+    DBGridEh1->setColumns(columns);
     DBGridEh1->setFooterVisible(false);
     DBGridEh1->setTitleLines(3);
     layout->addWidget(DBGridEh1, 1);
     layout->addWidget(CreateBottomPanel());
-    resize(1280, 640);
+    // Wide enough for every column where the screen allows it.
+    int width = 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
+    for (const grid::GridColumn& c : DBGridEh1->columns())
+        if (c.visible)
+            width += c.width;
+    const QRect room = screen()->availableGeometry();
+    resize(qMin(width, room.width()), qMin(640, room.height()));
 
     // Tab order of the top panel; "Выход" and the finder's button take no focus by Tab.
     setTabOrder(edFirst, edSecond);

@@ -57,18 +57,6 @@ QDate firstDayOfMonth(const QDate& day) {
     return QDate(day.year(), day.month(), 1);
 }
 
-int scaledWidth(int designWidth, double digitWidth) {
-    const double designDigit = 6.0;
-    return qRound(designWidth * std::max(1.0, digitWidth / designDigit));
-}
-
-int invoiceNumberAdvance(const QFontMetrics& metrics) {
-    int digit = 0;
-    for (char c = '0'; c <= '9'; ++c)
-        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
-    return 23 * digit + 2 * metrics.horizontalAdvance(QLatin1Char('-'));
-}
-
 PartnerChoice choosePartner(const QString& text, const QList<PartnerEntry>& entries, int current,
                             const PartnerEntry& searched) {
     const QString name = text.trimmed();

@@ -35,19 +35,11 @@ grid::GridModel::Predicate rowsPassing(ResultFilter filter, const grid::GridMode
 // The first day of the month of a date: the default start of the period.
 QDate firstDayOfMonth(const QDate& day);
 
-// A width laid out for the window's design font ("MS Sans Serif" 8, digits 6 pixels wide),
-// for a font whose digits are `digitWidth` pixels wide: never narrower than designed.
-int scaledWidth(int designWidth, double digitWidth);
-
 // A partner as the partner box offers it.
 struct PartnerEntry {
     QVariant idPredpr;
     QString namePredpr;
 };
-
-// Pixels that an invoice number (NSF: 25 characters, 23 of them digits) takes in a font,
-// with the widest digit in every place.
-int invoiceNumberAdvance(const QFontMetrics& metrics);
 
 // What the text of the partner box names.
 enum class PartnerMatch {

@@ -2,6 +2,8 @@
 #include "window/logic/act1nrules.h"
 #include "window/ui/sverkacolumns.h"
 
+#include "grid/columnwidths.h"
+
 #include <QTest>
 
 #include <algorithm>
@@ -35,7 +37,7 @@ void TestAct1nRules::invoiceNumberAdvance() {
     // Every number of 25 characters fits, in a proportional font and a fixed one.
     for (const QFont& font : {QFont("DejaVu Sans", 8), QFont("DejaVu Sans Mono", 10)}) {
         const QFontMetrics metrics(font);
-        const int advance = quillon::invoiceNumberAdvance(metrics);
+        const int advance = grid::invoiceNumberAdvance(metrics);
         int widest = 0;
         for (char d = '0'; d <= '9'; ++d) {
             const QString digits(23, QLatin1Char(d));
@@ -106,7 +108,7 @@ void TestAct1nRules::scaledWidth() {
     QFETCH(int, design);
     QFETCH(double, digit);
     QFETCH(int, width);
-    QCOMPARE(quillon::scaledWidth(design, digit), width);
+    QCOMPARE(grid::scaledWidth(design, digit), width);
 }
 
 void TestAct1nRules::frozenColumnsAndMarking_data() {

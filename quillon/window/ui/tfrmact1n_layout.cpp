@@ -7,6 +7,7 @@
 
 #include "window/logic/act1nrules.h"
 
+#include "grid/columnwidths.h"
 #include "grid/datagrid.h"
 
 #include <QCheckBox>
@@ -177,15 +178,7 @@ void TfrmAct1N::CreateGrid() {
     // The columns keep the room the design font gave their texts, and the invoice numbers of
     // "ЭСЧФ" and "Ссылка" fit whole in the font the grid has.
     QList<grid::GridColumn> columns = sverkaColumns();
-    const QFontMetrics metrics(font());
-    const double digit = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
-    const int cellMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
-    const int invoiceWidth = invoiceNumberAdvance(metrics) + cellMargins;
-    for (grid::GridColumn& c : columns) {
-        c.width = scaledWidth(c.width, digit);
-        if (c.field == QLatin1String("NSF") || c.field == QLatin1String("invoice"))
-            c.width = std::max(c.width, invoiceWidth);
-    }
+    grid::fitColumnsToFont(columns, *this, {QStringLiteral("NSF"), QStringLiteral("invoice")});
     SverkaDBGridEh->setColumns(columns);
     SverkaDBGridEh->setTitleLines(3);
     SverkaDBGridEh->setFooterVisible(true);
