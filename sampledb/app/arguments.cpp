@@ -6,12 +6,15 @@
 
 QString usageText() {
     return QStringLiteral(
-        "Использование: sampledb create ПАПКА [--documents N] [--seed S] [--date ДД.ММ.ГГГГ]\n"
+        "Использование: sampledb create ПАПКА [--documents N] [--months M] [--seed S]\n"
+        "                                      [--date ДД.ММ.ГГГГ]\n"
         "               sampledb shell ПАПКА\n"
         "               sampledb --help\n"
         "create  создает в папке учебную базу данных (buh.sqlite, MainDataBase.sqlite), файлы\n"
         "        настройки и папки ЭСЧФ.\n"
         "  --documents N  число бухгалтерских документов (по умолчанию 0: только справочники)\n"
+        "  --months M     за сколько месяцев по день --date включительно распределить документы\n"
+        "                 поровну (по умолчанию 3, не более 1200)\n"
         "  --seed S       начальное число генератора (по умолчанию 1)\n"
         "  --date Д       день, на который создаются данные: ДД.ММ.ГГГГ или ГГГГ-ММ-ДД\n"
         "                 (по умолчанию сегодня)\n"
@@ -55,8 +58,8 @@ Arguments parseArguments(const QStringList& args) {
             a.dir = arg;
             continue;
         }
-        if (arg != QLatin1String("--documents") && arg != QLatin1String("--seed") &&
-            arg != QLatin1String("--date")) {
+        if (arg != QLatin1String("--documents") && arg != QLatin1String("--months") &&
+            arg != QLatin1String("--seed") && arg != QLatin1String("--date")) {
             a.error = QStringLiteral("Неизвестный параметр: %1").arg(arg);
             return a;
         }
@@ -74,6 +77,15 @@ Arguments parseArguments(const QStringList& args) {
                 return a;
             }
             a.options.documents = int(n);
+        } else if (arg == QLatin1String("--months")) {
+            const int n = value.toInt(&ok);
+            if (!ok || n < 1 || n > sampledb::kMaxMonths) {
+                a.error = QStringLiteral("Число месяцев должно быть целым от 1 до %1: %2")
+                              .arg(sampledb::kMaxMonths)
+                              .arg(value);
+                return a;
+            }
+            a.options.months = n;
         } else if (arg == QLatin1String("--seed")) {
             a.options.seed = value.toULongLong(&ok);
             if (!ok) {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-// The command line: "create DIR [--documents N] [--seed S] [--date ДД.ММ.ГГГГ]",
+// The command line: "create DIR [--documents N] [--months M] [--seed S] [--date ДД.ММ.ГГГГ]",
 // "shell DIR" or "--help".
 struct Arguments {
     enum class Command { Create, Shell, Help };

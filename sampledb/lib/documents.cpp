@@ -16,9 +16,6 @@ namespace {
 
 using namespace ref;
 
-// Months before the generation day's month that generated documents reach back.
-constexpr int kMonthsBack = 2;
-
 struct Party {
     int id;
     int payer; // tbPredpr.IdPlat: the partner key of the reconciliation
@@ -163,9 +160,11 @@ constexpr Weight kMix[] = {
 
 class Generator {
 public:
-    Generator(SqliteFile& db, quint64 seed, QDate today, const Folders& folders)
+    // The documents are dated from the first day of the earliest of `months` months, the
+    // generation day's month being the last, up to that day.
+    Generator(SqliteFile& db, quint64 seed, int months, QDate today, const Folders& folders)
         : rnd_(seed), today_(today), folders_(folders),
-          first_(QDate(today.year(), today.month(), 1).addMonths(-kMonthsBack)),
+          first_(QDate(today.year(), today.month(), 1).addMonths(1 - months)),
           tovOt_(db, "INSERT INTO tbTovOt (IdDoc, IdTovOt, IdTipDoc, IdPredprPar, NumDocTov, Seria,"
                      " DateDoc, Tara1, TaraR1, sv, NSF) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9,"
                      " ?10, ?11)"),
@@ -812,10 +811,10 @@ private:
 
 } // namespace
 
-Summary generateDocuments(SqliteFile& db, int count, quint64 seed, QDate today,
+Summary generateDocuments(SqliteFile& db, const Options& options, QDate today,
                           const Folders& folders) {
-    Generator g(db, seed, today, folders);
-    return g.run(count);
+    Generator g(db, options.seed, options.months, today, folders);
+    return g.run(options.documents);
 }
 
 } // namespace sampledb

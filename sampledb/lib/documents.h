@@ -16,10 +16,11 @@ struct Folders {
     QStringList* written = nullptr; // gets the path of every file written
 };
 
-// Generates `count` bookkeeping documents (goods documents and accounting notes) with the
-// invoices that belong to them, in a realistic mix of agreeing and differing cases, into a
-// buh file with MainDataBase attached that already holds the reference data.
-Summary generateDocuments(SqliteFile& db, int count, quint64 seed, QDate today,
+// Generates the options' number of bookkeeping documents (goods documents and accounting
+// notes), dated over their months up to `today`, with the invoices that belong to them, in a
+// realistic mix of agreeing and differing cases, into a buh file with MainDataBase attached
+// that already holds the reference data.
+Summary generateDocuments(SqliteFile& db, const Options& options, QDate today,
                           const Folders& folders);
 
 } // namespace sampledb

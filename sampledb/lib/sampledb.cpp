@@ -86,6 +86,8 @@ Summary create(const QString& dir, const Options& options) {
         throw Error(QStringLiteral("Не указана папка для базы данных"));
     if (options.documents < 0)
         throw Error(QStringLiteral("Число документов не может быть отрицательным"));
+    if (options.months < 1 || options.months > kMaxMonths)
+        throw Error(QStringLiteral("Число месяцев должно быть от 1 до %1").arg(kMaxMonths));
     const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
 
     QStringList invoiceFiles; // outlives the undo that removes them
@@ -139,7 +141,7 @@ Summary create(const QString& dir, const Options& options) {
         insertReferenceData(buh, today);
         Folders folders{root.filePath(QString::fromUtf8(kIncomingFolder)),
                         root.filePath(QString::fromUtf8(kSentFolder)), &invoiceFiles};
-        summary = generateDocuments(buh, options.documents, options.seed, today, folders);
+        summary = generateDocuments(buh, options, today, folders);
         buh.exec(QStringLiteral("COMMIT; DETACH DATABASE MainDataBase"));
     }
 

@@ -18,7 +18,11 @@ struct Options {
     int documents = 0; // bookkeeping documents to generate beyond the reference data
     quint64 seed = 1;  // the same seed and day give the same database
     QDate today;       // the day the data is generated for; invalid = the current date
+    int months = 3;    // the documents are spread evenly over this many months up to `today`
 };
+
+// The longest history create() makes: a hundred years of months.
+inline constexpr int kMaxMonths = 1200;
 
 // What create() wrote.
 struct Summary {

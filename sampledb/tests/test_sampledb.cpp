@@ -485,6 +485,67 @@ private slots:
                     .toInt() > 0);
     }
 
+    // The documents of a long history spread evenly over its months, none before the first
+    // day of the earliest month or after the generation day.
+    void documentsSpreadOverTheMonths_data() {
+        QTest::addColumn<int>("months");
+        QTest::newRow("one month") << 1;
+        QTest::newRow("three months, as by default") << 3;
+        QTest::newRow("a year over a turn of the year") << 12;
+    }
+    void documentsSpreadOverTheMonths() {
+        QFETCH(int, months);
+        QTemporaryDir tmp;
+        Options o;
+        o.documents = 150 * months;
+        o.seed = 4;
+        o.today = QDate(2026, 6, 30);
+        o.months = months;
+        create(tmp.path(), o);
+        const QSqlDatabase c = open(tmp.path(), QStringLiteral("months"));
+        const QDate first = QDate(2026, 6, 1).addMonths(1 - months);
+        for (const char* range :
+             {"SELECT min(DateDoc), max(DateDoc) FROM tbTovOt",
+              "SELECT min(DateTransaction), max(DateTransaction) FROM MainDataBase..invoices",
+              "SELECT min(DocDate), max(DocDate) FROM MainDataBase..Documents"}) {
+            QSqlQuery q = db::exec(c, QString::fromUtf8(range));
+            QVERIFY(q.next());
+            QVERIFY2(q.value(0).toDate() >= first, range);
+            QVERIFY2(q.value(1).toDate() <= o.today, range);
+        }
+        const QList<QVariant> perMonth =
+            column(c, QStringLiteral("SELECT count(*) FROM tbTovOt GROUP BY Year(DateDoc),"
+                                     " Month(DateDoc) ORDER BY Year(DateDoc), Month(DateDoc)"));
+        QCOMPARE(perMonth.size(), months);
+        const QVariant goods = scalar(c, QStringLiteral("SELECT count(*) FROM tbTovOt"));
+        const double even = goods.toDouble() / months;
+        for (const QVariant& n : perMonth)
+            QVERIFY2(n.toDouble() > 0.7 * even && n.toDouble() < 1.3 * even,
+                     qPrintable(QStringLiteral("%1 of %2").arg(n.toInt()).arg(goods.toInt())));
+    }
+
+    void refusesMonthsOutOfRange_data() {
+        QTest::addColumn<int>("months");
+        QTest::newRow("none") << 0;
+        QTest::newRow("negative") << -1;
+        QTest::newRow("beyond the longest") << kMaxMonths + 1;
+    }
+    void refusesMonthsOutOfRange() {
+        QFETCH(int, months);
+        QTemporaryDir tmp;
+        Options o;
+        o.months = months;
+        const QString dir = tmp.filePath(QStringLiteral("sample"));
+        try {
+            create(dir, o);
+            QFAIL("created");
+        } catch (const Error& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("Число месяцев")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(!QFileInfo::exists(dir));
+    }
+
     void invoiceFiles() {
         QTemporaryDir tmp;
         const Summary s = create(tmp.path(), {300, 9, {}});
@@ -627,6 +688,10 @@ private slots:
                                             << 2 << QStringLiteral("Число документов");
         QTest::newRow("bad seed") << QStringList({"create", "@/a", "--seed", "x1"}) << 2
                                   << QStringLiteral("Начальное число");
+        QTest::newRow("no months") << QStringList({"create", "@/a", "--months", "0"}) << 2
+                                   << QStringLiteral("Число месяцев");
+        QTest::newRow("months not a number") << QStringList({"create", "@/a", "--months", "1y"})
+                                             << 2 << QStringLiteral("Число месяцев");
         QTest::newRow("no such day") << QStringList({"create", "@/a", "--date", "31.02.2026"}) << 2
                                      << QStringLiteral("Неверная дата");
         QTest::newRow("two-digit year") << QStringList({"create", "@/a", "--date", "10.01.26"}) << 2
@@ -639,6 +704,10 @@ private slots:
         QTest::newRow("created, ISO date") << QStringList({"create", "@/ok", "--documents", "20",
                                                            "--seed", "3", "--date", "2026-01-10"})
                                            << 0 << QString();
+        QTest::newRow("created over 14 months")
+            << QStringList({"create", "@/ok", "--documents", "20", "--seed", "3", "--date",
+                            "10.01.2026", "--months", "14"})
+            << 0 << QString();
         QTest::newRow("shell without folder")
             << QStringList({"shell"}) << 2 << QStringLiteral("Не указана папка");
         QTest::newRow("shell on a folder without a sample")
@@ -661,7 +730,11 @@ private slots:
             QVERIFY(!QFileInfo::exists(tmp.filePath("a")));
         } else {
             // The tool makes what the library makes for the same options.
-            create(tmp.filePath("lib"), {20, 3, QDate(2026, 1, 10)});
+            Options o{20, 3, QDate(2026, 1, 10)};
+            const qsizetype months = args.indexOf(QStringLiteral("--months"));
+            if (months >= 0)
+                o.months = args.at(months + 1).toInt();
+            create(tmp.filePath("lib"), o);
             QCOMPARE(fingerprint(tmp.filePath("ok")), fingerprint(tmp.filePath("lib")));
         }
     }
