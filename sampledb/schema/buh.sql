@@ -79,7 +79,10 @@ CREATE TABLE tbSpravka (
 CREATE INDEX IX_tbSpravka_Mes ON tbSpravka (Mes);
 CREATE INDEX IX_tbSpravka_IdPredpr ON tbSpravka (IdPredpr, Mes);
 CREATE INDEX IX_tbSpravka_NumBuhSpr ON tbSpravka (NumBuhSpr, Mes);
-CREATE INDEX IX_tbSpravka_NSF ON tbSpravka (NSF);
+CREATE INDEX IX_tbSpravka_NSF ON tbSpravka (NSF, Mes);
+-- The lines of one organisation's document, by the date of the partner's document or, without
+-- it, by the line's own.
+CREATE INDEX IX_tbSpravka_Doc ON tbSpravka (IdPredpr, DataDocPart, DataDoc);
 
 -- Directory of the reconciliation: account pairs counted as goods amount (Prizn 0) or VAT (1).
 CREATE TABLE tbSFSverka (

@@ -76,6 +76,9 @@ CREATE TABLE Documents (
 -- The index carries what a reconciliation reads of a document, so the table is not visited.
 CREATE INDEX IX_Documents_Invoice
     ON Documents (IdSender, CompilingYear, Number, DocNumber, DocDate, Seria);
+-- The documents of a period, with their invoice's key and what a reconciliation reads.
+CREATE INDEX IX_Documents_DocDate
+    ON Documents (DocDate, IdSender, CompilingYear, Number, DocNumber, Seria);
 
 -- The goods and services lines of an invoice with their VAT: IdRateType 1 = fixed rate
 -- (Rate 10, 20, 25), 4 = calculated rate.
@@ -108,6 +111,8 @@ CREATE TABLE history (
 );
 -- The index carries the status a reconciliation reads.
 CREATE INDEX IX_history_Invoice ON history (IdSender, CompilingYear, Number, InvStatus);
+-- The invoices of a status (the annulled ones, which a reconciliation repairs).
+CREATE INDEX IX_history_InvStatus ON history (InvStatus, IdSender, CompilingYear, Number);
 
 -- Closed months of the books: one row per month.
 CREATE TABLE tbZakrPeriod (

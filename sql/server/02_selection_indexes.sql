@@ -27,11 +27,11 @@ CREATE INDEX IX_Sverka_tbSpravka_Mes
     INCLUDE (IdPredpr, NumDoc, NumDocPart, DataDoc, DataDocPart, IdSchetSubSchetDt,
              IdSchetSubSchetKt, Summ, PrizRej, IdPrizLog, IdNameUsl, sv);
 
--- The VAT of a note document is read from its lines of any month: by the organisation.
-CREATE INDEX IX_Sverka_tbSpravka_IdPredpr
-    ON buh.dbo.tbSpravka (IdPredpr)
-    INCLUDE (NumDoc, NumDocPart, DataDoc, DataDocPart, IdSchetSubSchetDt, IdSchetSubSchetKt,
-             Summ);
+-- The VAT of a note document is read from its lines of any month: by the organisation and
+-- the date of the partner's document or, without it, the line's own date.
+CREATE INDEX IX_Sverka_tbSpravka_Doc
+    ON buh.dbo.tbSpravka (IdPredpr, DataDocPart, DataDoc)
+    INCLUDE (NumDoc, NumDocPart, IdSchetSubSchetDt, IdSchetSubSchetKt, Summ);
 
 -- Note lines and VAT postings of an annulled invoice: found by the invoice number.
 CREATE INDEX IX_Sverka_tbSpravka_NSF ON buh.dbo.tbSpravka (NSF) INCLUDE (Mes);
@@ -57,15 +57,20 @@ CREATE INDEX IX_Sverka_Documents_Invoice
     ON MainDataBase.dbo.Documents (IdSender, CompilingYear, Number)
     INCLUDE (DocNumber, DocDate, Seria);
 
--- Invoices whose document is dated in the period.
+-- Invoices whose document is dated in the period, with what the matching reads.
 CREATE INDEX IX_Sverka_Documents_DocDate
     ON MainDataBase.dbo.Documents (DocDate)
-    INCLUDE (IdSender, CompilingYear, Number);
+    INCLUDE (IdSender, CompilingYear, Number, DocNumber, Seria);
 
 -- The portal status of an invoice, by the invoice's key.
 CREATE INDEX IX_Sverka_history_Invoice
     ON MainDataBase.dbo.history (IdSender, CompilingYear, Number)
     INCLUDE (InvStatus);
+
+-- The annulled invoices, which the batch looks for in any year: by their status.
+CREATE INDEX IX_Sverka_history_InvStatus
+    ON MainDataBase.dbo.history (InvStatus)
+    INCLUDE (IdSender, CompilingYear, Number);
 
 -- The VAT lines of an invoice by rate, by the invoice's key.
 CREATE INDEX IX_Sverka_roster_Invoice

@@ -29,7 +29,9 @@ SELECT COUNT(DISTINCT IdKt) FROM tbSFProvNDS;
 SELECT MIN(IdKt) FROM tbSFProvNDS;
 
 -- Invoices reconciled earlier that the sender has since annulled: their numbers are kept
--- before their own marks are cleared, so that documents and postings can be repaired.
+-- before their own marks are cleared, so that documents and postings can be repaired. Of any
+-- date: found through the annulled statuses (index IX_history_InvStatus, on the server
+-- IX_Sverka_history_InvStatus), few in any history.
 DROP TABLE IF EXISTS #tbAnnul;
 
 CREATE TABLE #tbAnnul (NSF varchar(30) COLLATE SQL_Latin1_General_CP1251_CI_AS);
@@ -64,7 +66,9 @@ FROM MainDataBase..tbZakrPeriod;
 
 CREATE INDEX IX_tbSverClosed ON #tbSverClosed (Y, M);
 
--- VAT postings formed for an annulled invoice are removed, in months still open.
+-- VAT postings formed for an annulled invoice are removed, in months still open. Of any
+-- month: only the lines with an invoice number are read, through the number's index with the
+-- month beside it (IX_tbSpravka_NSF, on the server IX_Sverka_tbSpravka_NSF).
 DELETE FROM tbSpravka
 WHERE :KS > 0
   AND NSF IS NOT NULL
@@ -74,12 +78,13 @@ WHERE :KS > 0
 
 DROP TABLE IF EXISTS #tbSverClosed;
 
--- The annulled invoices themselves lose their reconciled mark.
+-- The annulled invoices themselves lose their reconciled mark: found from their statuses, as
+-- the list above.
 UPDATE MainDataBase..invoices SET sv = 0
-WHERE sv = 1
-  AND EXISTS (SELECT 1 FROM MainDataBase..history h
-              WHERE h.IdSender = invoices.IdSender AND h.CompilingYear = invoices.CompilingYear
-                AND h.Number = invoices.Number AND h.InvStatus IN (6, 7));
+FROM MainDataBase..history h
+WHERE h.IdSender = invoices.IdSender AND h.CompilingYear = invoices.CompilingYear
+  AND h.Number = invoices.Number AND h.InvStatus IN (6, 7)
+  AND invoices.sv = 1;
 
 DROP TABLE IF EXISTS #tbAnnul;
 
@@ -229,6 +234,10 @@ GROUP BY k.IdPredpr, k.NumKey, k.DateKey, k.UNN, k.IdPlat, k.NamePredpr, k.Writt
 
 -- VAT booked in any note line of a note document, whatever its month or state, by partner,
 -- number and date, with its VAT account; gathered once for every note document selected.
+-- Only the lines of the organisations and dates of those documents can belong to one: they
+-- are found through the index on the organisation and the dates (IX_tbSpravka_Doc, on the
+-- server IX_Sverka_tbSpravka_Doc), a line with the date of the partner's document by that
+-- date, a line without it by its own.
 DROP TABLE IF EXISTS #tbSprNDS;
 
 CREATE TABLE #tbSprNDS (
@@ -244,13 +253,22 @@ SELECT k.IdPredpr, k.NumKey, k.DateKey, ROUND(SUM(k.Summ), 2), MIN(k.IdSchetNDS)
 FROM (SELECT w.IdPredpr, w.Summ, w.DateKey, w.IdSchetNDS,
              CASE WHEN IsNumeric(w.Written) = 1 THEN dbo.f_CheckNumber(w.Written)
                   ELSE w.Written END AS NumKey
-      FROM (SELECT s.IdPredpr, s.Summ,
-                   COALESCE(s.NumDocPart, s.NumDoc, N'нет номера') AS Written,
-                   IsNull(s.DataDocPart, s.DataDoc) AS DateKey, v.IdSchetNDS
-            FROM tbSpravka s
-            JOIN #tbSverPair v ON v.IdDt = s.IdSchetSubSchetDt AND v.IdKt = s.IdSchetSubSchetKt
-            WHERE s.IdPredpr IN (SELECT IdPredpr FROM #tbSver1 WHERE VidDoc = 7)
-              AND v.Vat = 1) w) k
+      FROM (SELECT l.IdPredpr, l.Summ,
+                   COALESCE(l.NumDocPart, l.NumDoc, N'нет номера') AS Written,
+                   l.DateKey, v.IdSchetNDS
+            FROM (SELECT s.IdPredpr, s.Summ, s.NumDocPart, s.NumDoc, s.DataDocPart AS DateKey,
+                         s.IdSchetSubSchetDt, s.IdSchetSubSchetKt
+                  FROM (SELECT DISTINCT IdPredpr, DateDoc FROM #tbSver1 WHERE VidDoc = 7) o
+                  JOIN tbSpravka s ON s.IdPredpr = o.IdPredpr AND s.DataDocPart = o.DateDoc
+                  UNION ALL
+                  SELECT s.IdPredpr, s.Summ, s.NumDocPart, s.NumDoc, s.DataDoc,
+                         s.IdSchetSubSchetDt, s.IdSchetSubSchetKt
+                  FROM (SELECT DISTINCT IdPredpr, DateDoc FROM #tbSver1 WHERE VidDoc = 7) o
+                  JOIN tbSpravka s
+                    ON s.IdPredpr = o.IdPredpr AND s.DataDocPart IS NULL
+                   AND s.DataDoc = o.DateDoc) l
+            JOIN #tbSverPair v ON v.IdDt = l.IdSchetSubSchetDt AND v.IdKt = l.IdSchetSubSchetKt
+            WHERE v.Vat = 1) w) k
 GROUP BY k.IdPredpr, k.NumKey, k.DateKey;
 
 CREATE INDEX IX_tbSprNDS ON #tbSprNDS (IdPredpr, NumDoc, DateDoc);
@@ -294,35 +312,64 @@ WHERE VidDoc = 7 AND (SumBezNDS < 0 OR SumNDS < 0);
 -- Additional invoices (type 2) take the document of the invoice they add to when they
 -- name none themselves. The direction of an invoice: incoming when its VAT is zero or more,
 -- outgoing when negative, none without VAT.
+-- An invoice belongs to the period by its transaction date or by the date of a document it
+-- names: each is read through its own index (IX_invoices_DateTransaction, IX_Documents_DocDate;
+-- on the server IX_Sverka_invoices_DateTransaction, IX_Sverka_Documents_DocDate), the
+-- documents leaving out the invoices that the transaction date already took, so that no row
+-- comes twice. The recipient is tested with a unary plus, which keeps the embedded engine from
+-- reading every invoice of the company through the recipient's index instead. The rows are
+-- stored in one fixed order (recipient, the invoice's key, its document), which the row
+-- numbers of the result follow.
 INSERT INTO #tbSver2 (Number, IdPredpr, NumDoc, DateDoc, UNN, IdPlat, NamePredpr, SumBezNDS,
                       SumNDS, SumSNDS, NSF, NumDoc2, Seria, DocumentType, invoice,
                       dateTransaction, IdTipDoc, CompilingYear)
-SELECT i.Number, d.IdSender,
-       CASE WHEN IsNumeric(d.DocNumber) = 1 THEN dbo.f_CheckNumber(d.DocNumber)
-            ELSE d.DocNumber END,
-       d.DocDate, sp.UNN, sp.IdPlat, sp.NamePredpr,
-       ROUND(i.TotalCost, 2), ROUND(i.TotalVat, 2), ROUND(i.TotalCostVat, 2),
-       CONCAT(sp.UNN, '-', CAST(i.CompilingYear AS varchar(4)), '-',
-              RIGHT(CONCAT('000000000', CAST(i.Number AS varchar(20))), 10)),
-       d.DocNumber, d.Seria, i.DocumentType, NULL, i.DateTransaction,
-       CASE WHEN i.TotalVat >= 0 THEN 9 WHEN i.TotalVat < 0 THEN 10 END, i.CompilingYear
-FROM MainDataBase..invoices i
-JOIN MainDataBase..Documents d
-  ON d.IdSender = i.IdSender AND d.CompilingYear = i.CompilingYear AND d.Number = i.Number
+SELECT u.Number, u.IdSender,
+       CASE WHEN IsNumeric(u.DocNumber) = 1 THEN dbo.f_CheckNumber(u.DocNumber)
+            ELSE u.DocNumber END,
+       u.DocDate, sp.UNN, sp.IdPlat, sp.NamePredpr,
+       ROUND(u.TotalCost, 2), ROUND(u.TotalVat, 2), ROUND(u.TotalCostVat, 2),
+       CONCAT(sp.UNN, '-', CAST(u.CompilingYear AS varchar(4)), '-',
+              RIGHT(CONCAT('000000000', CAST(u.Number AS varchar(20))), 10)),
+       u.DocNumber, u.Seria, u.DocumentType, NULL, u.DateTransaction,
+       CASE WHEN u.TotalVat >= 0 THEN 9 WHEN u.TotalVat < 0 THEN 10 END, u.CompilingYear
+FROM (SELECT i.IdRecipient, i.IdSender, i.CompilingYear, i.Number, i.DocumentType, i.sv,
+             i.DateTransaction, i.TotalCost, i.TotalVat, i.TotalCostVat,
+             d.DocNumber, d.DocDate, d.Seria
+      FROM MainDataBase..invoices i
+      JOIN MainDataBase..Documents d
+        ON d.IdSender = i.IdSender AND d.CompilingYear = i.CompilingYear
+       AND d.Number = i.Number
+      WHERE i.DateTransaction BETWEEN :FirstDate AND :SecDate
+      UNION ALL
+      SELECT i.IdRecipient, i.IdSender, i.CompilingYear, i.Number, i.DocumentType, i.sv,
+             i.DateTransaction, i.TotalCost, i.TotalVat, i.TotalCostVat,
+             d.DocNumber, d.DocDate, d.Seria
+      FROM MainDataBase..Documents d
+      JOIN MainDataBase..invoices i
+        ON i.IdSender = d.IdSender AND i.CompilingYear = d.CompilingYear
+       AND i.Number = d.Number
+      WHERE d.DocDate BETWEEN :FirstDate AND :SecDate
+        AND (i.DateTransaction IS NULL OR i.DateTransaction < :FirstDate
+             OR i.DateTransaction > :SecDate)) u
 JOIN MainDataBase..history h
-  ON h.IdSender = i.IdSender AND h.CompilingYear = i.CompilingYear AND h.Number = i.Number
-JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = i.IdSender
-WHERE (d.DocDate BETWEEN :FirstDate AND :SecDate
-       OR i.DateTransaction BETWEEN :FirstDate AND :SecDate)
-  AND IsNull(i.sv, 0) = 0
-  AND i.IdRecipient IN (:MyIdPlat, :IdOblpo)
-  AND i.IdSender NOT IN (SELECT IdPredpr FROM MainDataBase..tbNastrPredpr)
-  AND (:NDSZero = 1 OR i.TotalVat <> 0)
+  ON h.IdSender = u.IdSender AND h.CompilingYear = u.CompilingYear AND h.Number = u.Number
+JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = u.IdSender
+WHERE IsNull(u.sv, 0) = 0
+  AND +u.IdRecipient IN (:MyIdPlat, :IdOblpo)
+  AND u.IdSender NOT IN (SELECT IdPredpr FROM MainDataBase..tbNastrPredpr)
+  AND (:NDSZero = 1 OR u.TotalVat <> 0)
   AND ((:IdPlat IS NOT NULL AND sp.IdPlat = :IdPlat)
        OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat))
-  AND i.DocumentType <> 2
+  AND u.DocumentType <> 2
   AND IsNull(h.InvStatus, 99) NOT IN (5, 6, 7, 9)
-UNION ALL
+ORDER BY u.IdRecipient, u.IdSender, u.CompilingYear, u.Number,
+         u.DocNumber COLLATE SQL_Latin1_General_CP1251_CI_AS, u.DocDate,
+         u.Seria COLLATE SQL_Latin1_General_CP1251_CI_AS;
+
+-- Additional invoices of the period (by their transaction date alone), after the others.
+INSERT INTO #tbSver2 (Number, IdPredpr, NumDoc, DateDoc, UNN, IdPlat, NamePredpr, SumBezNDS,
+                      SumNDS, SumSNDS, NSF, NumDoc2, Seria, DocumentType, invoice,
+                      dateTransaction, IdTipDoc, CompilingYear)
 SELECT i.Number, i.IdSender,
        CASE WHEN IsNumeric(IsNull(d.DocNumber, od.DocNumber)) = 1
             THEN dbo.f_CheckNumber(IsNull(d.DocNumber, od.DocNumber))
@@ -394,11 +441,11 @@ WHERE EXISTS (SELECT 1 FROM MainDataBase..invoices c
 
 CREATE INDEX IX_tbSverSup ON #tbSverSup (IdSender, Number);
 
--- ...are annulled in their status on the portal...
+-- ...are annulled in their status on the portal (each status found by the invoice's key)...
 UPDATE MainDataBase..history SET InvStatus = 7
-WHERE EXISTS (SELECT 1 FROM #tbSverSup u
-              WHERE u.IdSender = history.IdSender AND u.Number = history.Number
-                AND u.CompilingYear = history.CompilingYear);
+FROM #tbSverSup u
+WHERE u.IdSender = history.IdSender AND u.Number = history.Number
+  AND u.CompilingYear = history.CompilingYear;
 
 -- ...and left out of the reconciliation.
 DELETE FROM #tbSver2
