@@ -7,6 +7,14 @@
 //                [--cache MB]     (page caches as quillon-cli sets them)
 //                [--month]        (reconcile the last month only, not the whole year)
 //                [--repeat N]     (N runs of each size; the best of them is printed)
+//
+// With --history it measures instead what a long history costs one month: the last month of a
+// database of --history-months months (36) against the last month of one of three months with
+// the same documents a month (--history-documents, the three months' total: 100000), formed
+// in turn, A B A B ..., --repeat times (5) after one run of each that is not counted. Prints the
+// medians side by side, the ratio of each pair, and the statements that dominate, each with
+// both times. Generating 1,200,000 documents takes minutes and about 5 GB (invoice files
+// included): --keep keeps the databases for the next run.
 #include "engine/reconciliationengine.h"
 #include "engine/sqlitememory.h"
 
@@ -24,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -94,6 +103,57 @@ qint64 cpuMs() {
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
+// One formation of the reconciliation and the reading of its result: wall and processor
+// times, the processor time of each statement, the rows read.
+struct Formed {
+    qint64 batchMs = 0, resultMs = 0, cpuMs = 0, rows = 0;
+    QMap<int, qint64> stepCpu; // statement index -> processor ms
+};
+
+Formed formAndRead(quillon::ReconciliationEngine& engine, const quillon::SelectionParameters& p,
+                   const std::function<void(int, qint64)>& statementDone = {}) {
+    Formed f;
+    QElapsedTimer total;
+    total.start();
+    const qint64 cpu0 = cpuMs();
+    qint64 stepCpu = cpu0;
+    // The window's formation: the working tables made again, then the selection.
+    engine.form(p, [&](int done, int) {
+        // Each statement's processor time, so that other programs do not blur the list.
+        const qint64 now = cpuMs();
+        if (done == 0) {
+            stepCpu = now; // the selection starts: the tables are made
+            return;
+        }
+        const qint64 ms = now - stepCpu;
+        stepCpu = now;
+        f.stepCpu[done - 1] = ms;
+        if (statementDone)
+            statementDone(done - 1, ms);
+    });
+    f.batchMs = total.elapsed();
+    QElapsedTimer fetch;
+    fetch.start();
+    engine.readResult(quillon::ResultFilter::All, [&](const QVariantList&) { ++f.rows; });
+    f.resultMs = fetch.elapsed();
+    f.cpuMs = cpuMs() - cpu0;
+    return f;
+}
+
+qint64 median(QList<qint64> v) {
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double medianOf(QList<double> v) {
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 // The least of several measurements, and all of them.
 struct Best {
     qint64 min = 0;
@@ -103,6 +163,160 @@ struct Best {
         all << QString::number(v);
     }
 };
+
+// The sample database of a folder, generated first when the folder holds none.
+void ensureSample(const QString& dir, int documents, int months, const QDate& today) {
+    if (QDir(dir).exists(QString::fromLatin1(sampledb::kBuhFile)))
+        return;
+    say(QStringLiteral("generating %1 documents over %2 months in %3 ...")
+            .arg(documents)
+            .arg(months)
+            .arg(dir));
+    QElapsedTimer t;
+    t.start();
+    sampledb::Options o;
+    o.documents = documents;
+    o.seed = 7;
+    o.today = today;
+    o.months = months;
+    sampledb::create(dir, o);
+    say(QStringLiteral("  generated in %1 s").arg(t.elapsed() / 1000));
+}
+
+// One month of a long history against one month of three, the same documents a month.
+struct HistoryOptions {
+    QString base;
+    int documents = 100000; // of the three months
+    int months = 36;
+    int repeat = 5;
+    int profile = 8;
+    int cacheMb = 0;
+    bool keep = false;
+};
+
+int historyFigure(const HistoryOptions& h, const QDate& today) {
+    struct Side {
+        QString label, dir, name;
+        int documents = 0, months = 0;
+        QSqlDatabase c;
+        std::unique_ptr<quillon::ReconciliationEngine> engine;
+        QList<qint64> cpu, wall;
+        QMap<int, QList<qint64>> steps;
+        qint64 rows = 0;
+    };
+    Side sides[2];
+    sides[0].months = 3;
+    sides[0].documents = h.documents;
+    sides[1].months = h.months;
+    sides[1].documents = int(qint64(h.documents) * h.months / 3);
+    quillon::SelectionParameters p;
+    p.firstDate = QDate(today.year(), today.month(), 1);
+    p.secDate = today;
+    say(QStringLiteral("one month (%1 to %2) of a history of %3 months against one of 3 months,"
+                       " the same documents a month")
+            .arg(p.firstDate.toString(Qt::ISODate), p.secDate.toString(Qt::ISODate))
+            .arg(h.months));
+    for (int i = 0; i < 2; ++i) {
+        Side& s = sides[i];
+        s.label = QStringLiteral("%1 months").arg(s.months);
+        s.dir = QStringLiteral("%1-history-%2-%3").arg(h.base).arg(s.months).arg(s.documents);
+        s.name = QStringLiteral("history-%1").arg(i);
+        ensureSample(s.dir, s.documents, s.months, today);
+        s.c = sampledb::open(s.dir, s.name);
+        if (h.cacheMb > 0)
+            quillon::limitSqliteMemory(s.c, h.cacheMb);
+        s.engine = std::make_unique<quillon::ReconciliationEngine>(s.c);
+    }
+    say(QStringLiteral("database;documents;months;goods documents;goods documents of the month;"
+                       "invoices;invoices of the month"));
+    for (const Side& s : sides) {
+        // All rows of a table, and those dated in the month.
+        auto count = [&](const QString& table, const QString& date) {
+            QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(table);
+            QVariantMap month;
+            if (!date.isEmpty()) {
+                sql += QStringLiteral(" WHERE %1 BETWEEN :a AND :b").arg(date);
+                month = {{QStringLiteral("a"), p.firstDate}, {QStringLiteral("b"), p.secDate}};
+            }
+            QSqlQuery q = db::exec(s.c, sql, month);
+            return q.next() ? q.value(0).toLongLong() : 0;
+        };
+        const QString goods = QStringLiteral("tbTovOt");
+        const QString invoices = QStringLiteral("MainDataBase..invoices");
+        say(QStringLiteral("%1;%2;%3;%4;%5;%6;%7")
+                .arg(s.label)
+                .arg(s.documents)
+                .arg(s.months)
+                .arg(count(goods, QString()))
+                .arg(count(goods, QStringLiteral("DateDoc")))
+                .arg(count(invoices, QString()))
+                .arg(count(invoices, QStringLiteral("DateTransaction"))));
+    }
+    // The first run of each repairs what earlier reconciliations left and fills the caches.
+    for (Side& s : sides)
+        formAndRead(*s.engine, p);
+    QList<double> ratios;
+    for (int r = 0; r < h.repeat; ++r) {
+        qint64 cpu[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            Side& s = sides[i];
+            const Formed f = formAndRead(*s.engine, p);
+            s.cpu << f.cpuMs;
+            s.wall << f.batchMs + f.resultMs;
+            s.rows = f.rows;
+            for (auto it = f.stepCpu.cbegin(); it != f.stepCpu.cend(); ++it)
+                s.steps[it.key()] << it.value();
+            cpu[i] = f.cpuMs;
+        }
+        ratios << (cpu[0] > 0 ? double(cpu[1]) / double(cpu[0]) : 0);
+    }
+    say(QStringLiteral("database;result rows;batch+result cpu ms (median);wall ms (median);"
+                       "cpu ms of each run"));
+    for (const Side& s : sides) {
+        QStringList all;
+        for (qint64 v : s.cpu)
+            all << QString::number(v);
+        say(QStringLiteral("%1;%2;%3;%4;%5")
+                .arg(s.label)
+                .arg(s.rows)
+                .arg(median(s.cpu))
+                .arg(median(s.wall))
+                .arg(all.join(QLatin1Char(' '))));
+    }
+    QStringList each;
+    for (double r : ratios)
+        each << QString::number(r, 'f', 2);
+    say(QStringLiteral("ratio %1 months / 3 months, processor time, pair by pair: median %2"
+                       " (min %3, max %4; %5)")
+            .arg(h.months)
+            .arg(medianOf(ratios), 0, 'f', 2)
+            .arg(*std::min_element(ratios.cbegin(), ratios.cend()), 0, 'f', 2)
+            .arg(*std::max_element(ratios.cbegin(), ratios.cend()), 0, 'f', 2)
+            .arg(each.join(QLatin1Char(' '))));
+    // The statements that cost most on the long history, with their cost on the short one.
+    const QStringList statements =
+        quillon::ReconciliationEngine::batch(QStringLiteral("qSFVib")).statements();
+    QList<QPair<qint64, int>> slowest;
+    for (auto it = sides[1].steps.cbegin(); it != sides[1].steps.cend(); ++it)
+        slowest << qMakePair(median(it.value()), it.key());
+    std::sort(slowest.begin(), slowest.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    say(QStringLiteral("statements by their median cpu ms: %1 months | 3 months").arg(h.months));
+    for (int i = 0; i < std::min<int>(h.profile, int(slowest.size())); ++i)
+        say(QStringLiteral("  %1 | %2 ms  #%3 %4")
+                .arg(slowest[i].first, 6)
+                .arg(median(sides[0].steps.value(slowest[i].second)), 6)
+                .arg(slowest[i].second + 1, 2)
+                .arg(caption(statements.value(slowest[i].second))));
+    for (Side& s : sides) {
+        s.engine.reset();
+        s.c = QSqlDatabase();
+        db::closeConnection(s.name);
+        if (!h.keep)
+            QDir(s.dir).removeRecursively();
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -116,6 +330,8 @@ int main(int argc, char** argv) {
     int cacheMb = 0;
     bool lastMonth = false;
     int repeat = 1;
+    bool history = false;
+    HistoryOptions historyOptions;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
@@ -136,23 +352,31 @@ int main(int argc, char** argv) {
             repeat = std::max(1, args[++i].toInt());
         } else if (args[i] == QLatin1String("--profile") && i + 1 < args.size()) {
             profile = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--history")) {
+            history = true;
+        } else if (args[i] == QLatin1String("--history-documents") && i + 1 < args.size()) {
+            historyOptions.documents = std::max(1, args[++i].toInt());
+        } else if (args[i] == QLatin1String("--history-months") && i + 1 < args.size()) {
+            historyOptions.months = std::max(3, args[++i].toInt());
         }
     }
 
     const QDate today(2026, 6, 30);
+    if (history) {
+        historyOptions.base = base;
+        historyOptions.repeat = repeat > 1 ? repeat : 5;
+        historyOptions.profile = profile;
+        historyOptions.cacheMb = cacheMb;
+        historyOptions.keep = keep;
+        return historyFigure(historyOptions, today);
+    }
     say(QStringLiteral("size;goods documents;invoices;batch ms;result ms;result rows;"
                        "plain read ms;plain read rows;ratio;batch+result cpu ms;plain read cpu ms;"
                        "cpu ratio"));
     double previous = 0;
     for (int size : sizes) {
         const QString dir = QStringLiteral("%1-%2").arg(base).arg(size);
-        if (!QDir(dir).exists(QString::fromLatin1(sampledb::kBuhFile))) {
-            sampledb::Options o;
-            o.documents = size;
-            o.seed = 7;
-            o.today = today;
-            sampledb::create(dir, o);
-        }
+        ensureSample(dir, size, 3, today);
         const QString name = QStringLiteral("bench-%1").arg(size);
         QSqlDatabase c = sampledb::open(dir, name);
         if (cacheMb > 0)
@@ -187,32 +411,16 @@ int main(int argc, char** argv) {
         QMap<int, Best> spent;
         qint64 resultRows = 0;
         for (int r = 0; r < repeat; ++r) {
-            QElapsedTimer total;
-            total.start();
-            const qint64 cpu0 = cpuMs();
-            qint64 stepCpu = cpu0;
-            // The window's formation: the working tables made again, then the selection.
-            engine->form(p, [&](int done, int) {
-                // Each statement's processor time, so that other programs do not blur the list.
-                const qint64 now = cpuMs();
-                if (done == 0) {
-                    stepCpu = now; // the selection starts: the tables are made
-                    return;
-                }
-                const qint64 ms = now - stepCpu;
-                stepCpu = now;
-                spent[done - 1].add(ms);
+            const Formed f = formAndRead(*engine, p, [&](int statement, qint64 ms) {
                 if (r == 0 && explainOver >= 0 && ms > explainOver)
-                    explain(c, statements.value(done - 1), values);
+                    explain(c, statements.value(statement), values);
             });
-            batchMs.add(total.elapsed());
-            QElapsedTimer fetch;
-            fetch.start();
-            resultRows = 0;
-            engine->readResult(quillon::ResultFilter::All,
-                               [&](const QVariantList&) { ++resultRows; });
-            resultMs.add(fetch.elapsed());
-            cpu.add(cpuMs() - cpu0);
+            for (auto it = f.stepCpu.cbegin(); it != f.stepCpu.cend(); ++it)
+                spent[it.key()].add(it.value());
+            batchMs.add(f.batchMs);
+            resultMs.add(f.resultMs);
+            resultRows = f.rows;
+            cpu.add(f.cpuMs);
         }
         const double ratio =
             readMs.min > 0 ? double(batchMs.min + resultMs.min) / double(readMs.min) : 0;

@@ -308,63 +308,84 @@ WHERE VidDoc = 7 AND (SumBezNDS > 0 OR SumNDS > 0);
 UPDATE #tbSver1 SET IdTipDoc = 10
 WHERE VidDoc = 7 AND (SumBezNDS < 0 OR SumNDS < 0);
 
+-- The invoices addressed to the company that belong to the period, by their key: those whose
+-- transaction date is in it, read through that date's index (IX_invoices_DateTransaction, on
+-- the server IX_Sverka_invoices_DateTransaction), then those naming a document dated in it,
+-- read through the documents' date index (IX_Documents_DocDate, IX_Sverka_Documents_DocDate)
+-- and only where the first did not take the invoice already. The recipient is tested with a
+-- unary plus, which keeps the embedded engine from reading every invoice of the company
+-- through the recipient's index instead.
+DROP TABLE IF EXISTS #tbSverInv;
+
+CREATE TABLE #tbSverInv (
+    IdRecipient   int,
+    IdSender      int,
+    CompilingYear int,
+    Number        bigint
+);
+
+INSERT INTO #tbSverInv (IdRecipient, IdSender, CompilingYear, Number)
+SELECT i.IdRecipient, i.IdSender, i.CompilingYear, i.Number
+FROM MainDataBase..invoices i
+WHERE i.DateTransaction BETWEEN :FirstDate AND :SecDate
+  AND +i.IdRecipient IN (:MyIdPlat, :IdOblpo);
+
+CREATE INDEX IX_tbSverInv ON #tbSverInv (IdRecipient, IdSender, CompilingYear, Number);
+
+-- (Every invoice gathered has one of the two recipients: naming them lets the test find it
+-- through the index above.)
+INSERT INTO #tbSverInv (IdRecipient, IdSender, CompilingYear, Number)
+SELECT DISTINCT i.IdRecipient, i.IdSender, i.CompilingYear, i.Number
+FROM MainDataBase..Documents d
+JOIN MainDataBase..invoices i
+  ON i.IdSender = d.IdSender AND i.CompilingYear = d.CompilingYear AND i.Number = d.Number
+WHERE d.DocDate BETWEEN :FirstDate AND :SecDate
+  AND NOT EXISTS (SELECT 1 FROM #tbSverInv k
+                  WHERE k.IdRecipient IN (:MyIdPlat, :IdOblpo) AND k.IdSender = d.IdSender
+                    AND k.CompilingYear = d.CompilingYear AND k.Number = d.Number)
+  AND +i.IdRecipient IN (:MyIdPlat, :IdOblpo);
+
 -- Invoices addressed to the company in the period, one row per document they name.
 -- Additional invoices (type 2) take the document of the invoice they add to when they
 -- name none themselves. The direction of an invoice: incoming when its VAT is zero or more,
--- outgoing when negative, none without VAT.
--- An invoice belongs to the period by its transaction date or by the date of a document it
--- names: each is read through its own index (IX_invoices_DateTransaction, IX_Documents_DocDate;
--- on the server IX_Sverka_invoices_DateTransaction, IX_Sverka_Documents_DocDate), the
--- documents leaving out the invoices that the transaction date already took, so that no row
--- comes twice. The recipient is tested with a unary plus, which keeps the embedded engine from
--- reading every invoice of the company through the recipient's index instead. The rows are
--- stored in one fixed order (recipient, the invoice's key, its document), which the row
--- numbers of the result follow.
+-- outgoing when negative, none without VAT. The invoices are those gathered above, read in
+-- the order of the recipient and their key, so that their documents and statuses are found
+-- in one forward pass; the rows are stored in that order, which the row numbers of the
+-- result follow.
 INSERT INTO #tbSver2 (Number, IdPredpr, NumDoc, DateDoc, UNN, IdPlat, NamePredpr, SumBezNDS,
                       SumNDS, SumSNDS, NSF, NumDoc2, Seria, DocumentType, invoice,
                       dateTransaction, IdTipDoc, CompilingYear)
-SELECT u.Number, u.IdSender,
-       CASE WHEN IsNumeric(u.DocNumber) = 1 THEN dbo.f_CheckNumber(u.DocNumber)
-            ELSE u.DocNumber END,
-       u.DocDate, sp.UNN, sp.IdPlat, sp.NamePredpr,
-       ROUND(u.TotalCost, 2), ROUND(u.TotalVat, 2), ROUND(u.TotalCostVat, 2),
-       CONCAT(sp.UNN, '-', CAST(u.CompilingYear AS varchar(4)), '-',
-              RIGHT(CONCAT('000000000', CAST(u.Number AS varchar(20))), 10)),
-       u.DocNumber, u.Seria, u.DocumentType, NULL, u.DateTransaction,
-       CASE WHEN u.TotalVat >= 0 THEN 9 WHEN u.TotalVat < 0 THEN 10 END, u.CompilingYear
-FROM (SELECT i.IdRecipient, i.IdSender, i.CompilingYear, i.Number, i.DocumentType, i.sv,
-             i.DateTransaction, i.TotalCost, i.TotalVat, i.TotalCostVat,
-             d.DocNumber, d.DocDate, d.Seria
-      FROM MainDataBase..invoices i
-      JOIN MainDataBase..Documents d
-        ON d.IdSender = i.IdSender AND d.CompilingYear = i.CompilingYear
-       AND d.Number = i.Number
-      WHERE i.DateTransaction BETWEEN :FirstDate AND :SecDate
-      UNION ALL
-      SELECT i.IdRecipient, i.IdSender, i.CompilingYear, i.Number, i.DocumentType, i.sv,
-             i.DateTransaction, i.TotalCost, i.TotalVat, i.TotalCostVat,
-             d.DocNumber, d.DocDate, d.Seria
-      FROM MainDataBase..Documents d
-      JOIN MainDataBase..invoices i
-        ON i.IdSender = d.IdSender AND i.CompilingYear = d.CompilingYear
-       AND i.Number = d.Number
-      WHERE d.DocDate BETWEEN :FirstDate AND :SecDate
-        AND (i.DateTransaction IS NULL OR i.DateTransaction < :FirstDate
-             OR i.DateTransaction > :SecDate)) u
+SELECT i.Number, d.IdSender,
+       CASE WHEN IsNumeric(d.DocNumber) = 1 THEN dbo.f_CheckNumber(d.DocNumber)
+            ELSE d.DocNumber END,
+       d.DocDate, sp.UNN, sp.IdPlat, sp.NamePredpr,
+       ROUND(i.TotalCost, 2), ROUND(i.TotalVat, 2), ROUND(i.TotalCostVat, 2),
+       CONCAT(sp.UNN, '-', CAST(i.CompilingYear AS varchar(4)), '-',
+              RIGHT(CONCAT('000000000', CAST(i.Number AS varchar(20))), 10)),
+       d.DocNumber, d.Seria, i.DocumentType, NULL, i.DateTransaction,
+       CASE WHEN i.TotalVat >= 0 THEN 9 WHEN i.TotalVat < 0 THEN 10 END, i.CompilingYear
+FROM #tbSverInv k
+JOIN MainDataBase..invoices i
+  ON i.IdSender = k.IdSender AND i.CompilingYear = k.CompilingYear AND i.Number = k.Number
+JOIN MainDataBase..Documents d
+  ON d.IdSender = i.IdSender AND d.CompilingYear = i.CompilingYear AND d.Number = i.Number
 JOIN MainDataBase..history h
-  ON h.IdSender = u.IdSender AND h.CompilingYear = u.CompilingYear AND h.Number = u.Number
-JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = u.IdSender
-WHERE IsNull(u.sv, 0) = 0
-  AND +u.IdRecipient IN (:MyIdPlat, :IdOblpo)
-  AND u.IdSender NOT IN (SELECT IdPredpr FROM MainDataBase..tbNastrPredpr)
-  AND (:NDSZero = 1 OR u.TotalVat <> 0)
+  ON h.IdSender = i.IdSender AND h.CompilingYear = i.CompilingYear AND h.Number = i.Number
+JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = i.IdSender
+WHERE (d.DocDate BETWEEN :FirstDate AND :SecDate
+       OR i.DateTransaction BETWEEN :FirstDate AND :SecDate)
+  AND IsNull(i.sv, 0) = 0
+  AND i.IdSender NOT IN (SELECT IdPredpr FROM MainDataBase..tbNastrPredpr)
+  AND (:NDSZero = 1 OR i.TotalVat <> 0)
   AND ((:IdPlat IS NOT NULL AND sp.IdPlat = :IdPlat)
        OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat))
-  AND u.DocumentType <> 2
+  AND i.DocumentType <> 2
   AND IsNull(h.InvStatus, 99) NOT IN (5, 6, 7, 9)
-ORDER BY u.IdRecipient, u.IdSender, u.CompilingYear, u.Number,
-         u.DocNumber COLLATE SQL_Latin1_General_CP1251_CI_AS, u.DocDate,
-         u.Seria COLLATE SQL_Latin1_General_CP1251_CI_AS;
+ORDER BY k.IdRecipient, k.IdSender, k.CompilingYear, k.Number,
+         d.DocNumber COLLATE SQL_Latin1_General_CP1251_CI_AS, d.DocDate,
+         d.Seria COLLATE SQL_Latin1_General_CP1251_CI_AS;
+
+DROP TABLE IF EXISTS #tbSverInv;
 
 -- Additional invoices of the period (by their transaction date alone), after the others.
 INSERT INTO #tbSver2 (Number, IdPredpr, NumDoc, DateDoc, UNN, IdPlat, NamePredpr, SumBezNDS,
