@@ -7,6 +7,7 @@
 //                [--cache MB]     (page caches as quillon-cli sets them)
 //                [--month]        (reconcile the last month only, not the whole year)
 //                [--repeat N]     (N runs of each size; the best of them is printed)
+//                [--notes-vat] [--zero-vat]  (the corrections from notes; zero VAT kept)
 //
 // With --history it measures instead what a long history costs one month: the last month of a
 // database of --history-months months (36) against the last month of one of three months with
@@ -192,6 +193,7 @@ struct HistoryOptions {
     int profile = 8;
     int cacheMb = 0;
     bool keep = false;
+    bool notesVat = false, zeroVat = false;
 };
 
 int historyFigure(const HistoryOptions& h, const QDate& today) {
@@ -210,6 +212,8 @@ int historyFigure(const HistoryOptions& h, const QDate& today) {
     sides[1].months = h.months;
     sides[1].documents = int(qint64(h.documents) * h.months / 3);
     quillon::SelectionParameters p;
+    p.inclNds = h.notesVat;
+    p.ndsZero = h.zeroVat;
     p.firstDate = QDate(today.year(), today.month(), 1);
     p.secDate = today;
     say(QStringLiteral("one month (%1 to %2) of a history of %3 months against one of 3 months,"
@@ -332,6 +336,7 @@ int main(int argc, char** argv) {
     int repeat = 1;
     bool history = false;
     HistoryOptions historyOptions;
+    bool notesVat = false, zeroVat = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
@@ -352,6 +357,10 @@ int main(int argc, char** argv) {
             repeat = std::max(1, args[++i].toInt());
         } else if (args[i] == QLatin1String("--profile") && i + 1 < args.size()) {
             profile = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--notes-vat")) {
+            notesVat = true;
+        } else if (args[i] == QLatin1String("--zero-vat")) {
+            zeroVat = true;
         } else if (args[i] == QLatin1String("--history")) {
             history = true;
         } else if (args[i] == QLatin1String("--history-documents") && i + 1 < args.size()) {
@@ -368,6 +377,8 @@ int main(int argc, char** argv) {
         historyOptions.profile = profile;
         historyOptions.cacheMb = cacheMb;
         historyOptions.keep = keep;
+        historyOptions.notesVat = notesVat;
+        historyOptions.zeroVat = zeroVat;
         return historyFigure(historyOptions, today);
     }
     say(QStringLiteral("size;goods documents;invoices;batch ms;result ms;result rows;"
@@ -400,6 +411,8 @@ int main(int argc, char** argv) {
 
         auto engine = std::make_unique<quillon::ReconciliationEngine>(c);
         quillon::SelectionParameters p;
+        p.inclNds = notesVat;
+        p.ndsZero = zeroVat;
         // The samples hold three months; a month's reconciliation must cost a month's work.
         p.firstDate = lastMonth ? QDate(today.year(), today.month(), 1) : today.addYears(-1);
         p.secDate = today;
