@@ -332,8 +332,8 @@ WHERE i.DateTransaction BETWEEN :FirstDate AND :SecDate
 
 CREATE INDEX IX_tbSverInv ON #tbSverInv (IdRecipient, IdSender, CompilingYear, Number);
 
--- (Every invoice gathered has one of the two recipients: naming them lets the test find it
--- through the index above.)
+-- Invoices naming a document of the period that the transaction date did not take (every
+-- invoice gathered has one of the two recipients: naming them lets the test use the index).
 INSERT INTO #tbSverInv (IdRecipient, IdSender, CompilingYear, Number)
 SELECT DISTINCT i.IdRecipient, i.IdSender, i.CompilingYear, i.Number
 FROM MainDataBase..Documents d
