@@ -345,10 +345,6 @@ void TfrmAct1N::closeEvent(QCloseEvent* event) {
 }
 
 // Follow-up actions; their features fill them.
-void TfrmAct1N::FindBtnClick() {}
 void TfrmAct1N::ClearTrashBtnClick() {}
-void TfrmAct1N::ExcelExportBtnClick() {}
-void TfrmAct1N::CheckAllCBClick() {}
-void TfrmAct1N::UnCheckAllCBClick() {}
 
 } // namespace quillon
