@@ -85,6 +85,7 @@ private slots:
     void unsavedTicksAreDiscarded();
     void boxesWorkAsAPair();
     void nothingBeforeTheFirstFormation();
+    void failingStatementIsReported();
     void excelExport_data();
     void excelExport();
     void excelDialog();
@@ -227,6 +228,24 @@ void TestMarking::nothingBeforeTheFirstFormation() {
     QCOMPARE(ticks(w, c),
              (QMap<QString, int>{
                  {"agrees", 1}, {"agrees2", 1}, {"differs", 0}, {"alone", 0}, {"lone", 0}}));
+}
+
+void TestMarking::failingStatementIsReported() {
+    MarkingCase c;
+    WindowCase w(c.folder.path());
+    QVERIFY(w.form());
+    w.chooseFilter(1);
+    const int shown = w.window->SverkaDBGridEh->model()->shownRowCount();
+    // The working tables are gone, as with a lost connection.
+    w.exec("DROP TABLE #tbSver3");
+    QTest::mouseClick(w.window->CheckAllCB, Qt::LeftButton);
+    QCOMPARE(w.boxes.boxes.size(), 1);
+    QCOMPARE(w.boxes.boxes[0].kind, Kind::Error);
+    QCOMPARE(w.boxes.boxes[0].caption, QCoreApplication::applicationName());
+    QVERIFY2(w.boxes.boxes[0].text.contains("tbSver3"), qPrintable(w.boxes.boxes[0].text));
+    // The window stays as it was at that point.
+    QCOMPARE(w.window->SverkaDBGridEh->model()->shownRowCount(), shown);
+    QVERIFY(w.window->BottomPanel->isEnabled());
 }
 
 void TestMarking::excelExport_data() {
