@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -72,6 +73,13 @@ struct Figures {
     }
 };
 
+// Processor time of the calling thread.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
 double msSince(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
@@ -97,16 +105,20 @@ bool runWindow(TfrmAct1N& window, Figures& f, int* rows) {
     grid::DataGrid* grid = window.SverkaDBGridEh;
     grid::GridModel* model = grid->model();
     QElapsedTimer t;
-    double batchDone = -1, finished = -1;
+    double cpu0 = 0;
+    double batchDone = -1, finished = -1, batchCpu = -1;
     std::vector<std::pair<double, double>> resets; // begin, end (the grid's reaction included)
     QList<QMetaObject::Connection> watch;
     watch << QObject::connect(window.BottomStatusBar, &QStatusBar::messageChanged,
                               [&](const QString& text) {
-                                  if (text == TCompareThread::doneText() && batchDone < 0)
+                                  if (text == TCompareThread::doneText() && batchDone < 0) {
                                       batchDone = msSince(t);
+                                      batchCpu = threadCpuMs() - cpu0;
+                                  }
                               });
-    watch << QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset,
-                              [&] { resets.push_back({msSince(t), -1}); });
+    watch << QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, [&] {
+        resets.push_back({msSince(t), -1});
+    });
     watch << QObject::connect(model, &QAbstractItemModel::modelReset, [&] {
         if (!resets.empty())
             resets.back().second = msSince(t);
@@ -116,6 +128,7 @@ bool runWindow(TfrmAct1N& window, Figures& f, int* rows) {
         finished = msSince(t);
         loop.quit();
     });
+    cpu0 = threadCpuMs();
     t.start();
     window.FormBtn->click();
     if (window.jobRunning())
@@ -138,17 +151,16 @@ bool runWindow(TfrmAct1N& window, Figures& f, int* rows) {
         return false;
 
     f.add(QStringLiteral("window: press to the batch's end shown"), batchDone);
+    f.add(QStringLiteral("window: processor time of the main thread meanwhile"), batchCpu);
     f.add(QStringLiteral("window: result read and handed over"), resets.front().first - batchDone);
-    static const QStringList resetNames = {QStringLiteral("window: model reset 1 (fields)"),
-                                           QStringLiteral("window: model reset 2 (rows)"),
-                                           QStringLiteral("window: model reset 3 (filter)")};
+    // Each reset of the grid's model with the grid's reaction to it (columns laid out again,
+    // the current row placed).
     for (size_t i = 0; i < resets.size(); ++i)
-        f.add(i < size_t(resetNames.size())
-                  ? resetNames.at(int(i))
-                  : QStringLiteral("window: model reset %1").arg(i + 1),
+        f.add(QStringLiteral("window: model reset %1 of %2").arg(i + 1).arg(resets.size()),
               resets[i].second - resets[i].first);
     for (size_t i = 1; i < resets.size(); ++i)
-        f.add(QStringLiteral("window: between model resets"), resets[i].first - resets[i - 1].second);
+        f.add(QStringLiteral("window: between model resets"),
+              resets[i].first - resets[i - 1].second);
     f.add(QStringLiteral("window: last reset to the formation's end"),
           finished - resets.back().second);
     f.add(QStringLiteral("window: formation's end to the job freed"), jobGone - finished);
