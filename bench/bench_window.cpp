@@ -73,11 +73,18 @@ struct Figures {
     }
 };
 
-// Processor time of the calling thread.
-double threadCpuMs() {
+// Processor time of the calling thread, or of the whole process (every thread): figures
+// that other programs on a busy machine disturb far less than the clock on the wall.
+double cpuMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+double threadCpuMs() {
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+double processCpuMs() {
+    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 double msSince(const QElapsedTimer& t) {
@@ -87,15 +94,18 @@ double msSince(const QElapsedTimer& t) {
 // The engine alone on a connection of its own: the batch, then the result read whole.
 void runEngine(ReconciliationEngine& engine, const SelectionParameters& p, Figures& f, int* rows) {
     QElapsedTimer t;
+    const double cpu0 = processCpuMs();
     t.start();
     engine.form(p);
     const double batch = msSince(t);
     const ResultSet result = engine.fetchResult();
     const double total = msSince(t);
+    const double cpu = processCpuMs() - cpu0;
     *rows = int(result.rows.size());
     f.add(QStringLiteral("engine: batch"), batch);
     f.add(QStringLiteral("engine: reading the result"), total - batch);
     f.add(QStringLiteral("engine"), total);
+    f.add(QStringLiteral("engine: processor time"), cpu);
 }
 
 // The window: the press, the job, and the grid filled and painted. The steps are told
@@ -129,6 +139,7 @@ bool runWindow(TfrmAct1N& window, Figures& f, int* rows) {
         loop.quit();
     });
     cpu0 = threadCpuMs();
+    const double processCpu0 = processCpuMs();
     t.start();
     window.FormBtn->click();
     if (window.jobRunning())
@@ -144,6 +155,7 @@ bool runWindow(TfrmAct1N& window, Figures& f, int* rows) {
     const double summed = msSince(t);
     grid->grab();
     const double painted = msSince(t);
+    const double processCpu = processCpuMs() - processCpu0;
     for (const auto& c : watch)
         QObject::disconnect(c);
     *rows = model->shownRowCount();
@@ -168,6 +180,7 @@ bool runWindow(TfrmAct1N& window, Figures& f, int* rows) {
     f.add(QStringLiteral("window: first paint of the grid"), painted - summed);
     f.add(QStringLiteral("window: press to the formation's end"), finished);
     f.add(QStringLiteral("window"), painted);
+    f.add(QStringLiteral("window: processor time, all threads"), processCpu);
     return true;
 }
 
@@ -262,14 +275,21 @@ int main(int argc, char** argv) {
     say(QStringLiteral("median ms;figure;all runs ms"));
     for (const QString& n : f.order)
         say(QStringLiteral("%1;%2;%3").arg(f.med(n), 8, 'f', 1).arg(n, f.all(n)));
-    std::vector<double> ratios;
-    const auto& w = f.values[QStringLiteral("window")];
-    const auto& e = f.values[QStringLiteral("engine")];
-    for (size_t i = 0; i < std::min(w.size(), e.size()); ++i)
-        ratios.push_back(w[i] / e[i]);
-    say(QStringLiteral("ratio window/engine: median of the pairs %1, of the medians %2")
-            .arg(median(ratios), 0, 'f', 2)
-            .arg(f.med(QStringLiteral("window")) / f.med(QStringLiteral("engine")), 0, 'f', 2));
+    // Each window run against the engine run of its own turn.
+    auto ratio = [&f](const QString& what, const QString& window, const QString& engine) {
+        std::vector<double> ratios;
+        const auto& w = f.values[window];
+        const auto& e = f.values[engine];
+        for (size_t i = 0; i < std::min(w.size(), e.size()); ++i)
+            ratios.push_back(w[i] / e[i]);
+        say(QStringLiteral("ratio window/engine, %1: median of the pairs %2, of the medians %3")
+                .arg(what)
+                .arg(median(ratios), 0, 'f', 2)
+                .arg(f.med(window) / f.med(engine), 0, 'f', 2));
+    };
+    ratio(QStringLiteral("time on the wall"), QStringLiteral("window"), QStringLiteral("engine"));
+    ratio(QStringLiteral("processor time"), QStringLiteral("window: processor time, all threads"),
+          QStringLiteral("engine: processor time"));
     if (!keep)
         QDir(dir).removeRecursively();
     return 0;
