@@ -23,6 +23,7 @@
 #include <QEventLoop>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -111,7 +112,7 @@ void runEngine(ReconciliationEngine& engine, const SelectionParameters& p, Figur
 // The window: the press, the job, and the grid filled and painted. The steps are told
 // apart by what the window shows: the status text at the batch's end, the resets of the
 // grid's model as the result is applied, the signal at the formation's end.
-bool runWindow(TfrmAct1N& window, Figures& f, int* rows) {
+bool runWindow(TfrmAct1N& window, const TSVDM& dataModule, Figures& f, int* rows) {
     grid::DataGrid* grid = window.SverkaDBGridEh;
     grid::GridModel* model = grid->model();
     QElapsedTimer t;
@@ -156,6 +157,10 @@ bool runWindow(TfrmAct1N& window, Figures& f, int* rows) {
     grid->grab();
     const double painted = msSince(t);
     const double processCpu = processCpuMs() - processCpu0;
+    // What the window left to the database thread (the rows held before, freed there) ends
+    // before the next turn, so that it does not slow the engine's.
+    while (dataModule.isBusy())
+        QThread::msleep(5);
     for (const auto& c : watch)
         QObject::disconnect(c);
     *rows = model->shownRowCount();
@@ -244,7 +249,7 @@ int main(int argc, char** argv) {
         // One of each first, not counted: the files into the page cache, the code warm.
         Figures warm;
         runEngine(engine, p, warm, &engineRows);
-        if (!runWindow(*window, warm, &windowRows)) {
+        if (!runWindow(*window, dataModule, warm, &windowRows)) {
             say(QStringLiteral("the window's formation did not end as expected"));
             return 1;
         }
@@ -252,9 +257,9 @@ int main(int argc, char** argv) {
             // Turns alternate which goes first.
             if (r % 2 == 0) {
                 runEngine(engine, p, f, &engineRows);
-                runWindow(*window, f, &windowRows);
+                runWindow(*window, dataModule, f, &windowRows);
             } else {
-                runWindow(*window, f, &windowRows);
+                runWindow(*window, dataModule, f, &windowRows);
                 runEngine(engine, p, f, &engineRows);
             }
         }
