@@ -3,7 +3,9 @@
 // "Формирование" to the end of its job with the grid filled and painted; the engine from the
 // start of the batch to the end of reading the result. The two take turns, so that a
 // machine whose speed drifts slows both alike; medians and their ratio are printed, and
-// where the window's time goes.
+// where the window's time goes. Processor time (of all the program's threads) is printed
+// beside the time on the wall: other programs on the machine disturb it far less. The
+// sample is generated into FOLDER-N the first time (seed 7, as the engine's benchmark).
 //
 //   bench_window [--documents 100000] [--dir FOLDER] [--keep] [--runs 5] [--month]
 #include "engine/reconciliationengine.h"
