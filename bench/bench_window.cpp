@@ -114,7 +114,7 @@ void runEngine(ReconciliationEngine& engine, const SelectionParameters& p, Figur
 // The window: the press, the job, and the grid filled and painted. The steps are told
 // apart by what the window shows: the status text at the batch's end, the resets of the
 // grid's model as the result is applied, the signal at the formation's end.
-bool runWindow(TfrmAct1N& window, const TSVDM& dataModule, Figures& f, int* rows) {
+bool runWindow(TfrmAct1N& window, TSVDM& dataModule, Figures& f, int* rows) {
     grid::DataGrid* grid = window.SverkaDBGridEh;
     grid::GridModel* model = grid->model();
     QElapsedTimer t;
@@ -141,6 +141,7 @@ bool runWindow(TfrmAct1N& window, const TSVDM& dataModule, Figures& f, int* rows
         finished = msSince(t);
         loop.quit();
     });
+    const double databaseCpu0 = dataModule.call([](DbSession&) { return threadCpuMs(); });
     cpu0 = threadCpuMs();
     const double processCpu0 = processCpuMs();
     t.start();
@@ -163,6 +164,9 @@ bool runWindow(TfrmAct1N& window, const TSVDM& dataModule, Figures& f, int* rows
     // before the next turn, so that it does not slow the engine's.
     while (dataModule.isBusy())
         QThread::msleep(5);
+    const double mainCpu = threadCpuMs() - cpu0;
+    const double databaseCpu =
+        dataModule.call([](DbSession&) { return threadCpuMs(); }) - databaseCpu0;
     for (const auto& c : watch)
         QObject::disconnect(c);
     *rows = model->shownRowCount();
@@ -188,6 +192,10 @@ bool runWindow(TfrmAct1N& window, const TSVDM& dataModule, Figures& f, int* rows
     f.add(QStringLiteral("window: press to the formation's end"), finished);
     f.add(QStringLiteral("window"), painted);
     f.add(QStringLiteral("window: processor time, all threads"), processCpu);
+    f.add(QStringLiteral("window: processor time of the main thread"), mainCpu);
+    f.add(QStringLiteral("window: processor time of the database thread (rows held before "
+                         "freed there included)"),
+          databaseCpu);
     return true;
 }
 
