@@ -262,9 +262,15 @@ void TfrmAct1N::ApplyFilterOnOff(const FetchedResultPtr& result) {
         // A new set starts on its first row.
         if (model->shownRowCount() > 0)
             SverkaDBGridEh->setCurrentSourceRow(model->sourceRow(0));
-        // The rows held before are freed on the database thread, off the user's wait.
-        dataModule_->post([old = std::make_shared<grid::GridModel::ColumnValues>(
-                               std::move(result->values))](DbSession&) {});
+        // The rows held before are freed on the database thread once the events queued now
+        // (the grid's painting among them) are done, off the user's wait.
+        QMetaObject::invokeMethod(
+            this,
+            [this, old = std::make_shared<grid::GridModel::ColumnValues>(
+                       std::move(result->values))]() mutable {
+                dataModule_->post([old = std::move(old)](DbSession&) {});
+            },
+            Qt::QueuedConnection);
     }
     const bool marking = markingShownFor(item);
     SverkaDBGridEh->setColumnVisible(QStringLiteral("Ch"), marking);
