@@ -120,7 +120,8 @@ int main(int argc, char* argv[]) {
         else if (args[i] == QLatin1String("--cache") && i + 1 < args.size())
             cacheMegabytes = args[++i].toInt();
         else
-            fail(QStringLiteral("usage: bench_cleanup [--documents N] [--dir FOLDER] [--cache MB]"));
+            fail(
+                QStringLiteral("usage: bench_cleanup [--documents N] [--dir FOLDER] [--cache MB]"));
     }
     QTemporaryDir temporary;
     if (dir.isEmpty())
@@ -152,12 +153,12 @@ int main(int argc, char* argv[]) {
         cleanUp(c, QStringLiteral("clean-up again"));
 
         // More leftovers on this copy: invoices settled elsewhere, documents whose mark is lost.
-        db::exec(c, QStringLiteral(
-                        "UPDATE MainDataBase..history SET InvStatus = 5 "
-                        "WHERE InvStatus IN (1, 2) AND Number % 10 = 0 AND EXISTS "
-                        "(SELECT 1 FROM MainDataBase..invoices i WHERE i.IdSender = "
-                        "history.IdSender AND i.CompilingYear = history.CompilingYear AND "
-                        "i.Number = history.Number AND i.sv = 0)"));
+        db::exec(c,
+                 QStringLiteral("UPDATE MainDataBase..history SET InvStatus = 5 "
+                                "WHERE InvStatus IN (1, 2) AND Number % 10 = 0 AND EXISTS "
+                                "(SELECT 1 FROM MainDataBase..invoices i WHERE i.IdSender = "
+                                "history.IdSender AND i.CompilingYear = history.CompilingYear AND "
+                                "i.Number = history.Number AND i.sv = 0)"));
         db::exec(c, QStringLiteral("UPDATE tbTovOt SET sv = 0, NSF = NULL "
                                    "WHERE sv = 1 AND LEN(NSF) = 25 AND IdDoc % 2 = 0"));
         say(QStringLiteral("leftover invoices made: %1").arg(leftovers(c)));

@@ -84,8 +84,20 @@ WHERE NSF IN (SELECT LEFT(t.NSF, 25) FROM dbo.tbTovOt t WHERE t.NSF IS NOT NULL)
 
 CREATE INDEX IX_M_Sender ON #M (IdSender);
 
+-- The months in which a leftover's document may lie, by partner, each once: only the goods
+-- documents of those are read, by the partner's documents of the month.
+DROP TABLE IF EXISTS #tbMonth;
+
+CREATE TABLE #tbMonth (IdSender int, FromDate datetime, ToDate datetime);
+
+INSERT INTO #tbMonth (IdSender, FromDate, ToDate)
+SELECT DISTINCT x.IdSender, x.FromDate, DATEADD(month, 1, x.FromDate)
+FROM (SELECT IdSender, DATEADD(day, 1 - Day(docDate), CAST(docDate AS date)) AS FromDate
+      FROM #M
+      WHERE docDate IS NOT NULL) x;
+
 -- Unreconciled goods documents with a goods amount (a sum line on a pair of the posting-pair
--- directory with Prizn 0), one row each; only the leftovers' partners can match.
+-- directory with Prizn 0), one row each, of the leftovers' partners and months.
 DROP TABLE IF EXISTS #tbTovOt;
 
 CREATE TABLE #tbTovOt (
@@ -106,9 +118,10 @@ SELECT x.IdDoc, x.IdPredprPar,
        x.DateDoc, x.IdTipDoc
 FROM (SELECT t.IdDoc, t.IdPredprPar, t.NumDocTov AS Written,
              dbo.f_CheckNumber(t.NumDocTov) AS Checked, t.DateDoc, t.IdTipDoc
-      FROM dbo.tbTovOt t
+      FROM #tbMonth m
+      JOIN dbo.tbTovOt t
+        ON t.IdPredprPar = m.IdSender AND t.DateDoc >= m.FromDate AND t.DateDoc < m.ToDate
       WHERE IsNull(t.sv, 0) = 0
-        AND t.IdPredprPar IN (SELECT IdSender FROM #M)
         AND EXISTS (SELECT 1 FROM tbSumTovOt s
                     JOIN tbSFSverka v
                       ON v.idSchetSubSchetDT = s.IdSchetSubschetDt
@@ -203,6 +216,8 @@ WHERE IsNull(m.sv, 0) = 0 AND m.invstatus = 5 AND (m.IdDoc <> 0 OR m.NumZap <> 0
   AND invoices.Number = m.Number;
 
 DROP TABLE IF EXISTS #M;
+
+DROP TABLE IF EXISTS #tbMonth;
 
 DROP TABLE IF EXISTS #tbTovOt;
 
