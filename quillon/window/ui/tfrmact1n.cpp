@@ -348,10 +348,4 @@ void TfrmAct1N::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// Follow-up actions; their features fill them.
-void TfrmAct1N::FindBtnClick() {}
-void TfrmAct1N::ExcelExportBtnClick() {}
-void TfrmAct1N::CheckAllCBClick() {}
-void TfrmAct1N::UnCheckAllCBClick() {}
-
 } // namespace quillon

@@ -110,6 +110,10 @@ public:
     void setFileOperations(std::shared_ptr<FileOperations> files);
     // The posting-date dialog once it was first asked for (null before).
     TfrmDateSpr* dateDialog() const { return dateSpr_; }
+    // How ExcelSaveDialog is asked: shown modally, or a test's answer in its place. Gives the
+    // chosen file, or an empty text when the user cancels.
+    using FileQuestion = std::function<QString(QFileDialog& dialog)>;
+    void setExcelFileQuestion(FileQuestion ask) { excelQuestion_ = std::move(ask); }
 
     // Applies the chosen filter to the result and shows it (reopening qSF when CrT).
     void FilterOnOff();
@@ -193,6 +197,7 @@ private:
     int chColorField_ = -1;
     PartnerEntry searchedPartner_;
     QPointer<widgets::LockWaitDialog> lockWaitDialog_;
+    FileQuestion excelQuestion_;
     bool shownOnce_ = false;
 };
 
