@@ -167,15 +167,19 @@ void TfrmAct1N::FormBtnClick() {
     CheckAllCB->setChecked(false);
     UnCheckAllCB->setChecked(false);
     PBar1->setValue(0);
-    // Locked at once, so that no second click gets in before the job's own lock arrives.
+    auto* job = new TCompareThread(true, PBar1, BottomStatusBar, TopPanel, BottomPanel,
+                                   SverkaDBGridEh, dataModule_, boxes_, parameters);
+    connect(job, &TCompareThread::TablesCreated, this, [this] { CrT = true; });
+    connect(job, &TCompareThread::FilterOnOffRequested, this, &TfrmAct1N::CompareFinished);
+    StartJob(job);
+}
+
+void TfrmAct1N::StartJob(TBaseThread* job) {
     for (QWidget* w : {static_cast<QWidget*>(TopPanel), static_cast<QWidget*>(BottomPanel),
                        static_cast<QWidget*>(SverkaDBGridEh)})
         w->setEnabled(false);
-    job_ = new TCompareThread(true, PBar1, BottomStatusBar, TopPanel, BottomPanel, SverkaDBGridEh,
-                              dataModule_, boxes_, parameters);
-    connect(job_, &TCompareThread::TablesCreated, this, [this] { CrT = true; });
-    connect(job_, &TCompareThread::FilterOnOffRequested, this, &TfrmAct1N::CompareFinished);
-    job_->Start();
+    job_ = job;
+    job->Start();
 }
 
 void TfrmAct1N::CompareFinished(const FetchedResultPtr& result) {
@@ -355,8 +359,5 @@ void TfrmAct1N::closeEvent(QCloseEvent* event) {
         lockWaitDialog_->hide();
     event->accept();
 }
-
-// Follow-up actions; their features fill them.
-void TfrmAct1N::ClearTrashBtnClick() {}
 
 } // namespace quillon
