@@ -4,7 +4,7 @@ namespace quillet {
 
 std::optional<partner::Partner> PartnerSearch::next(const QString& text) {
     if (!open_) {
-        matches_ = partner::partnersLike(connection_, QLatin1Char('%') + text + QLatin1Char('%'));
+        matches_ = partner::partnersLike(connection_, partner::containing(text));
         current_ = 0;
         open_ = true;
     }

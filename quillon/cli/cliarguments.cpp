@@ -44,11 +44,26 @@ QString usageText() {
         "  --mark-all     сначала пометить все строки фильтра (как \"пометить все\")\n"
         "  --posting-date дата бухгалтерской справки для проводок по НДС (нужна, когда\n"
         "                 справочник проводок по НДС не пуст)\n"
-        "Код возврата: 0 - успешно, 1 - ошибка базы данных или выгрузки,\n"
+        "\n"
+        "       quillon-cli cleanup [--dir ПАПКА]\n"
+        "Уборка \"мусора\" из сверки: отмечает сверенными документы бухучета ЭСЧФ, уже\n"
+        "сверенных или в статусе 5, номера которых нет ни на одном документе; выводит число\n"
+        "убранных товарных документов и документов бух.справок.\n"
+        "Код возврата: 0 - успешно, 1 - ошибка базы данных, выгрузки или уборки,\n"
         "2 - неверные параметры или дата проводок в закрытом периоде.\n");
 }
 
 namespace {
+
+// --dir: the folder of the configuration files.
+bool readConfigDir(const QString& value, CliOptions& options, QString& error) {
+    if (value.isEmpty()) {
+        error = QStringLiteral("Не задана папка настроек");
+        return false;
+    }
+    options.configDir = value;
+    return true;
+}
 
 // reconcile: the period, the choices of the window's panel, the filter and the settings folder;
 // export: the same, and what the export asks beyond them.
@@ -116,10 +131,8 @@ ParsedArguments parseOptions(const QStringList& arguments, bool exporting) {
             if (!f)
                 return failure(QStringLiteral("Неверный фильтр: %1").arg(value));
             p.options.filter = *f;
-        } else {
-            if (value.isEmpty())
-                return failure(QStringLiteral("Не задана папка настроек"));
-            p.options.configDir = value;
+        } else if (!readConfigDir(value, p.options, error)) {
+            return failure(error);
         }
     }
     if (!haveFrom || !haveTo)
@@ -143,6 +156,22 @@ ParsedArguments parseExport(const QStringList& arguments) {
     return parseOptions(arguments, true);
 }
 
+// cleanup: the settings folder only.
+ParsedArguments parseCleanup(const QStringList& arguments) {
+    OptionReader reader;
+    reader.addValued(QStringLiteral("dir"));
+    QList<GivenOption> given;
+    QString error;
+    if (!reader.read(arguments, given, error))
+        return failure(error);
+    ParsedArguments p;
+    for (const GivenOption& option : given)
+        if (!readConfigDir(option.value, p.options, error))
+            return failure(error);
+    p.ok = true;
+    return p;
+}
+
 // The commands: a word, then that command's options.
 struct Command {
     const char* word;
@@ -151,6 +180,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"reconcile", parseReconcile},
     {"export", parseExport},
+    {"cleanup", parseCleanup},
 };
 
 } // namespace

@@ -24,7 +24,7 @@ struct CliOptions {
 struct ParsedArguments {
     bool ok = false;
     bool help = false; // the usage was asked for: print it, nothing else
-    QString command;   // the command word ("reconcile", "export")
+    QString command;   // the command word ("reconcile", "export", "cleanup")
     CliOptions options;
     QString error; // Russian, for standard error, when not ok
 };

@@ -2,14 +2,12 @@
 
 #include "cli/exitcodes.h"
 #include "engine/reconciliationengine.h"
-#include "engine/sqlitememory.h"
 #include "portal/currency.h"
 #include "portal/portalexport.h"
 #include "portal/postingdate.h"
 #include "portal/protocolfile.h"
 
 #include "config/configfiles.h"
-#include "db/database.h"
 #include "db/dberror.h"
 #include "files/fileoperations.h"
 
@@ -18,13 +16,6 @@ namespace quillon {
 namespace {
 
 const QString kExportError = QStringLiteral("Ошибка при выгрузке: ");
-
-// A failure's own text, and where it happened when a batch knows it.
-void report(const TextWriter& err, const QString& prefix, const std::exception& e) {
-    err(prefix + QString::fromUtf8(e.what()));
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e); d && !d->context().isEmpty())
-        err(QStringLiteral("Место ошибки: ") + d->context());
-}
 
 void printResult(const PortalExport& run, const TextWriter& out) {
     for (const QString& line : run.protocol())
@@ -44,9 +35,7 @@ int runExport(const CliOptions& options, int cacheMegabytes, const TextWriter& o
     int idVal = 0;
     QDate postingDate = options.postingDate;
     try {
-        connection =
-            db::openFromConfig(QStringLiteral("BuhConnect.ini"), QStringLiteral("BuhConnection"));
-        limitSqliteMemory(connection, cacheMegabytes);
+        connection = openBuhConnection(cacheMegabytes);
         folders = {config::readLine(QStringLiteral("RecV.ini"), 1),
                    config::readLine(QStringLiteral("RecV3.ini"), 1),
                    config::readLine(QStringLiteral("Path.ini"), 2)};
@@ -54,7 +43,7 @@ int runExport(const CliOptions& options, int cacheMegabytes, const TextWriter& o
         err(e.message());
         return kExitFailure;
     } catch (const db::DbError& e) {
-        report(err, QString(), e);
+        reportFailure(err, QString(), e);
         return kExitFailure;
     }
 
@@ -73,7 +62,7 @@ int runExport(const CliOptions& options, int cacheMegabytes, const TextWriter& o
         }
         idVal = belarusianRoubleId(connection);
     } catch (const std::exception& e) {
-        report(err, kExportError, e);
+        reportFailure(err, kExportError, e);
         return kExitFailure;
     }
 
@@ -81,7 +70,7 @@ int runExport(const CliOptions& options, int cacheMegabytes, const TextWriter& o
     try {
         engine.form(options.selection);
     } catch (const std::exception& e) {
-        report(err, QStringLiteral("Ошибка при формировании выборки: "), e);
+        reportFailure(err, QStringLiteral("Ошибка при формировании выборки: "), e);
         return kExitFailure;
     }
 
@@ -101,7 +90,7 @@ int runExport(const CliOptions& options, int cacheMegabytes, const TextWriter& o
     } catch (const std::exception& e) {
         // Rolled back: the files moved so far stay moved, and the protocol says which.
         printResult(run, out);
-        report(err, kExportError, e);
+        reportFailure(err, kExportError, e);
         return kExitFailure;
     }
     printResult(run, out);
@@ -109,7 +98,7 @@ int runExport(const CliOptions& options, int cacheMegabytes, const TextWriter& o
         saveProtocol(run.protocol());
     } catch (const std::exception& e) {
         // The marks and postings are committed and stay.
-        report(err, kExportError, e);
+        reportFailure(err, kExportError, e);
         return kExitFailure;
     }
     return kExitOk;

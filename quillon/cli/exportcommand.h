@@ -1,14 +1,9 @@
 #pragma once
 
 #include "cli/cliarguments.h"
-
-#include <QString>
-#include <functional>
+#include "cli/commandsupport.h"
 
 namespace quillon {
-
-// Writes a text (a line break is added where it lacks one).
-using TextWriter = std::function<void(const QString&)>;
 
 // quillon-cli export: the window's export without a window. Forms the reconciliation, ticks
 // the class's rows when asked, exports the ticked rows of the class (files, marks, postings in

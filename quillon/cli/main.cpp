@@ -1,14 +1,14 @@
-// quillon-cli: the reconciliation and the export of the window, run from scripts and
-// schedulers.
+// quillon-cli: the reconciliation, the export and the clean-up of the window, run from scripts
+// and schedulers.
+#include "cli/cleanupcommand.h"
 #include "cli/cliarguments.h"
+#include "cli/commandsupport.h"
 #include "cli/exitcodes.h"
 #include "cli/exportcommand.h"
 #include "cli/rowwriter.h"
 #include "engine/reconciliationengine.h"
-#include "engine/sqlitememory.h"
 
 #include "config/configfiles.h"
-#include "db/database.h"
 #include "db/dberror.h"
 
 #include <QCoreApplication>
@@ -44,10 +44,7 @@ int reconcile(const quillon::CliOptions& options) {
     using namespace quillon;
     useConfigDir(options);
     try {
-        const QSqlDatabase connection =
-            db::openFromConfig(QStringLiteral("BuhConnect.ini"), QStringLiteral("BuhConnection"));
-        limitSqliteMemory(connection, kCacheMegabytes);
-        ReconciliationEngine engine(connection);
+        ReconciliationEngine engine(openBuhConnection(kCacheMegabytes));
         engine.form(options.selection);
 
         const QStringList& columns = resultColumns();
@@ -95,14 +92,16 @@ int main(int argc, char* argv[]) {
         writeOut(quillon::usageText().toUtf8());
         return kExitOk;
     }
+    const auto writeLine = [](const QString& text) {
+        writeOut(text.endsWith(QLatin1Char('\n')) ? text.toUtf8() : (text + '\n').toUtf8());
+    };
     if (parsed.command == QLatin1String("export")) {
         useConfigDir(parsed.options);
-        return quillon::runExport(
-            parsed.options, kCacheMegabytes,
-            [](const QString& text) {
-                writeOut(text.endsWith(QLatin1Char('\n')) ? text.toUtf8() : (text + '\n').toUtf8());
-            },
-            writeErr);
+        return quillon::runExport(parsed.options, kCacheMegabytes, writeLine, writeErr);
+    }
+    if (parsed.command == QLatin1String("cleanup")) {
+        useConfigDir(parsed.options);
+        return quillon::runCleanup(kCacheMegabytes, writeLine, writeErr);
     }
     return reconcile(parsed.options);
 }

@@ -214,6 +214,10 @@ QString toSqlite(const QString& tsql, const SqliteSchemas& schemas) {
          QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")},
         {RO(QStringLiteral("\\bTempDB\\s*\\.\\s*(?:dbo)?\\s*\\.\\s*"), CI),
          QStringLiteral("temp.")},
+        // A table of the default database named with its schema stays one of the default
+        // database, also where a temporary table of the same name would hide the bare name.
+        {RO(QStringLiteral("\\b(?:dbo|DBO)\\.(?=(?:\\w+\\b|\\x03\\d+\\x04)(?!\\s*\\())")),
+         QStringLiteral("main.")},
         {RO(QStringLiteral("\\bdbo\\.")), QString()},
         {RO(QStringLiteral("\\bDBO\\.")), QString()},
         {RO(QStringLiteral("\\bIsNull\\s*\\("), CI), QStringLiteral("ifnull(")},

@@ -24,6 +24,7 @@ struct SqliteSchemas {
 //   brackets) -> schema-qualified names;
 //   CAST(x AS int|decimal(p,s)|date) -> t_cast_int / t_cast_decimal / t_cast_date and
 //   CAST(x AS datetime) -> (x) (T-SQL's conversion, tsqlcast.h);  dbo.f( -> f(;
+//   dbo.t -> main.t (the default database's table, which a temporary table t would hide);
 //   IsNull( -> ifnull(;  LEFT( / RIGHT( / SUBSTRING( -> t_left( / t_right( / t_substring(;
 //   N'..' -> '..';  DATEADD(day, -> DATEADD('day',;
 //   a statement that is a SET of a session option (SET NOCOUNT, SET DATEFORMAT, ...) -> nothing

@@ -84,6 +84,32 @@ QString trimBlanks(const QString& text) {
     return text.mid(from, to - from);
 }
 
+namespace {
+
+// The number written by the `count` digits at `from`; -1 when one of them is not a digit.
+int digitsAt(const QString& s, int from, int count) {
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The day of "YYYY-MM-DD" or "YYYYMMDD" at the start of `s`, read by hand:
+// every date an embedded statement compares goes through here.
+QDate dateAt(const QString& s, bool dashes) {
+    const int step = dashes ? 1 : 0;
+    if (dashes && (s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-')))
+        return QDate();
+    const int y = digitsAt(s, 0, 4), m = digitsAt(s, 4 + step, 2), d = digitsAt(s, 6 + 2 * step, 2);
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+
+} // namespace
+
 bool readDate(const QString& text, QDateTime& out, bool& hasTime) {
     // "YYYY-MM-DD" or the server's unseparated "YYYYMMDD", then optionally a blank or "T" and
     // "HH:MM", "HH:MM:SS" or "HH:MM:SS.fff".
@@ -91,10 +117,10 @@ bool readDate(const QString& text, QDateTime& out, bool& hasTime) {
     QDate d;
     int rest = 0;
     if (s.size() >= 10 && s[4] == QLatin1Char('-')) {
-        d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        d = dateAt(s, true);
         rest = 10;
     } else if (s.size() >= 8) {
-        d = QDate::fromString(s.left(8), QStringLiteral("yyyyMMdd"));
+        d = dateAt(s, false);
         rest = 8;
     }
     if (!d.isValid())
@@ -113,7 +139,9 @@ bool readDate(const QString& text, QDateTime& out, bool& hasTime) {
         if (!t.isValid())
             return false;
     }
-    out = QDateTime(d, t);
+    // The server's dates know no time zone: read as local time, the hour the clocks go forward
+    // would not exist, and every date would cost a look at the zone.
+    out = QDateTime(d, t, Qt::UTC);
     return true;
 }
 

@@ -38,6 +38,11 @@ public:
     virtual QVariant footer(int column) const = 0;
 };
 
+// The message of a file that could not be written: its name and why, in Russian. Without a
+// reason of its own, why is told from the disk (a missing folder, a folder of that name, no
+// access).
+QString writeFailure(const QString& fileName, const QString& reason = {});
+
 // Writes the table by the file's extension: ".xlsx" (any case) as Office Open XML,
 // anything else as a BIFF8 .xls workbook. An existing file is replaced.
 // The sheet is named sheetName ("Лист1" when empty). Throws ExportError.

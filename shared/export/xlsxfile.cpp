@@ -14,10 +14,6 @@ namespace {
 
 constexpr int kMaxRows = 1048576;
 
-QString failure(const QString& fileName, const QString& reason) {
-    return QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, reason);
-}
-
 QByteArray numberFormat(int decimals, bool grouping) {
     QByteArray f = grouping ? "#,##0" : "0";
     if (decimals > 0)
@@ -42,13 +38,14 @@ lxw_datetime toDatetime(const QVariant& v) {
 
 void writeXlsx(const Table& table, const QString& fileName, const QString& sheetName) {
     if (table.rowCount() + 2 > kMaxRows)
-        throw ExportError(failure(fileName, QStringLiteral("слишком много строк для листа Excel")));
+        throw ExportError(
+            writeFailure(fileName, QStringLiteral("слишком много строк для листа Excel")));
     const QByteArray path = QFile::encodeName(fileName);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go straight to disk: large grids stay small
     lxw_workbook* book = workbook_new_opt(path.constData(), &options);
     if (!book)
-        throw ExportError(failure(fileName, QStringLiteral("файл нельзя создать")));
+        throw ExportError(writeFailure(fileName));
     const QByteArray name =
         (sheetName.isEmpty() ? QStringLiteral("Лист1") : sheetName).left(31).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
@@ -127,8 +124,10 @@ void writeXlsx(const Table& table, const QString& fileName, const QString& sheet
     const lxw_error closed = workbook_close(book);
     if (error == LXW_NO_ERROR)
         error = closed;
+    if (error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE)
+        throw ExportError(writeFailure(fileName));
     if (error != LXW_NO_ERROR)
-        throw ExportError(failure(fileName, QString::fromUtf8(lxw_strerror(error))));
+        throw ExportError(writeFailure(fileName, QString::fromUtf8(lxw_strerror(error))));
 }
 
 } // namespace spreadsheet

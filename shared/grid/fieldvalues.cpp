@@ -97,6 +97,30 @@ QString russianNumber(double value, int decimals, bool grouping) {
 
 } // namespace
 
+bool isConverted(const QVariant& value, FieldType type) {
+    if (!value.isValid())
+        return true;
+    if (value.isNull())
+        return false;
+    switch (type) {
+    case FieldType::Auto:
+        return true;
+    case FieldType::Text:
+        return value.typeId() == QMetaType::QString;
+    case FieldType::Integer:
+        return value.typeId() == QMetaType::LongLong;
+    case FieldType::Number:
+        return value.typeId() == QMetaType::Double;
+    case FieldType::Date:
+        return value.typeId() == QMetaType::QDate;
+    case FieldType::DateTime:
+        return value.typeId() == QMetaType::QDateTime;
+    case FieldType::Boolean:
+        return value.typeId() == QMetaType::Bool;
+    }
+    return false;
+}
+
 QVariant convert(const QVariant& value, FieldType type) {
     if (spreadsheet::isNullValue(value))
         return {};

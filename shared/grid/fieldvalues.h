@@ -14,6 +14,9 @@ namespace grid::values {
 // invalid QVariant (null). Texts are read as numbers with "." or "," as decimal point and
 // as dates in ISO or day.month.year form.
 QVariant convert(const QVariant& value, FieldType type);
+// Whether convert() gives the value back unchanged: loads of values read with their types
+// skip the conversion of each one.
+bool isConverted(const QVariant& value, FieldType type);
 
 // The narrowest type that holds every non-null value: Integer, Number, Boolean, Date,
 // DateTime, or Text; ISO date texts ("YYYY-MM-DD", optionally with a time) count as dates.

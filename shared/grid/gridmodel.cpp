@@ -109,6 +109,31 @@ void GridModel::setRows(const QList<QVariantList>& rows) {
     finishLoad();
 }
 
+void GridModel::swapRows(ColumnValues& values, Predicate filter) {
+    beginResetModel();
+    const size_t rows = values.empty() ? 0 : values.front().size();
+    ColumnValues before(fields_.size());
+    for (size_t f = 0; f < fields_.size(); ++f) {
+        Column& c = fields_[f];
+        before[f].swap(c.values);
+        if (f < values.size())
+            c.values.swap(values[f]);
+        c.values.resize(rows);
+        c.ranksValid = false;
+        for (QVariant& v : c.values)
+            if (!values::isConverted(v, c.type))
+                v = values::convert(v, c.type);
+    }
+    values.swap(before);
+    rowCount_ = int(rows);
+    resolveAutoTypes();
+    filter_ = std::move(filter);
+    applyFilter();
+    sortKeys_.clear();
+    rebuildShown();
+    endResetModel();
+}
+
 void GridModel::loadFromQuery(QSqlQuery& query, const QHash<QString, FieldType>& typeHints) {
     QHash<QString, FieldType> hints;
     for (auto it = typeHints.begin(); it != typeHints.end(); ++it)
@@ -190,6 +215,16 @@ int GridModel::fieldCount() const {
 
 QString GridModel::fieldName(int field) const {
     return field >= 0 && field < fieldCount() ? fields_[size_t(field)].name : QString();
+}
+
+bool GridModel::hasFields(const QStringList& names, const QList<FieldType>& types) const {
+    if (names.size() != fieldCount())
+        return false;
+    for (int i = 0; i < names.size(); ++i)
+        if (fields_[size_t(i)].name != names.at(i) ||
+            fields_[size_t(i)].type != (i < types.size() ? types.at(i) : FieldType::Auto))
+            return false;
+    return true;
 }
 
 int GridModel::fieldIndex(const QString& name) const {
@@ -280,12 +315,7 @@ void GridModel::invalidateField(int field) {
 void GridModel::setFilter(Predicate predicate) {
     beginResetModel();
     filter_ = std::move(predicate);
-    passes_.clear();
-    if (filter_) {
-        passes_.resize(size_t(rowCount_));
-        for (int r = 0; r < rowCount_; ++r)
-            passes_[size_t(r)] = filter_(RowView(*this, r)) ? 1 : 0;
-    }
+    applyFilter();
     shown_.clear();
     for (int r : order_)
         if (passes_.empty() || passes_[size_t(r)])
@@ -293,6 +323,15 @@ void GridModel::setFilter(Predicate predicate) {
     shownOfValid_ = false;
     sumValid_.assign(fields_.size(), 0);
     endResetModel();
+}
+
+void GridModel::applyFilter() {
+    passes_.clear();
+    if (!filter_)
+        return;
+    passes_.resize(size_t(rowCount_));
+    for (int r = 0; r < rowCount_; ++r)
+        passes_[size_t(r)] = filter_(RowView(*this, r)) ? 1 : 0;
 }
 
 void GridModel::setSort(const QList<SortKey>& keys) {

@@ -46,6 +46,8 @@ class GridModel : public QAbstractTableModel {
 public:
     using Predicate = std::function<bool(const RowView&)>;
     using RowColor = std::function<QColor(const RowView&)>;
+    // Rows held column by column: one vector of values per field, all of the same length.
+    using ColumnValues = std::vector<std::vector<QVariant>>;
 
     // Per-field presentation, set by the grid from its columns (kept across reloads).
     struct FieldFormat {
@@ -63,6 +65,11 @@ public:
     void setFields(const QStringList& names, const QList<FieldType>& types = {});
     // Rows in field order; values are converted to the field types, nulls kept.
     void setRows(const QList<QVariantList>& rows);
+    // Rows held column by column in field order, shown through `filter`: one reset for the
+    // load and the filter. The values are taken over, not copied (a value not of its field's
+    // type is converted as setRows does; a short column is filled with nulls). `values`
+    // gets the rows held before, so that the caller may free them where it costs least.
+    void swapRows(ColumnValues& values, Predicate filter = {});
     // Fetches every row of an executed (active) query. Fields come from its record; a type
     // hint by field name (any case) overrides what the driver reports. Run the query with
     // QSql::LowPrecisionDouble so that decimals arrive as numbers, or hint them as Number.
@@ -78,6 +85,8 @@ public:
     QString fieldName(int field) const;
     int fieldIndex(const QString& name) const; // any case; -1 when unknown
     FieldType fieldType(int field) const;
+    // Whether the fields are these, in this order, of these types (as setFields sets them).
+    bool hasFields(const QStringList& names, const QList<FieldType>& types) const;
     void setFieldFormat(const QString& fieldName, const FieldFormat& format);
     FieldFormat fieldFormat(int field) const;
 
@@ -138,6 +147,8 @@ signals:
 private:
     struct Column;
     void rebuildShown();
+    // The filter's verdict on every source row.
+    void applyFilter();
     void resolveAutoTypes();
     // Ends a reset begun by a load: types settled, no filter, no sort.
     void finishLoad();

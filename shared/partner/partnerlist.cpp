@@ -33,4 +33,17 @@ QList<Partner> partnersLike(const QSqlDatabase& connection, const QString& patte
     return read(q);
 }
 
+QString containing(const QString& text) {
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+QList<Partner> searchPartners(const QSqlDatabase& connection, SearchField field,
+                              const QString& text) {
+    const QString name = field == SearchField::Name ? QStringLiteral("SearchQueryName")
+                                                    : QStringLiteral("SearchQueryUNN");
+    QSqlQuery q =
+        db::exec(connection, queryText(name), {{QStringLiteral("pattern"), containing(text)}});
+    return read(q);
+}
+
 } // namespace partner

@@ -72,7 +72,12 @@ private slots:
                    "d on 1=1 join MainDataBase.[dbo].history h on 1=1 join [dbo].t on 1=1")
             << QStringLiteral(
                    "select * from MainDataBase.[invoices] i join main.[tbTovOt] d on 1=1 "
-                   "join MainDataBase.history h on 1=1 join t on 1=1");
+                   "join MainDataBase.history h on 1=1 join main.t on 1=1");
+        QTest::newRow("table of the default database beside a temporary one")
+            << QStringLiteral("insert into #tbTovOt select t.IdDoc from dbo.tbTovOt t join "
+                              "DBO.[tbSpravka] s on dbo.f(s.x) = DBO.g (t.y)")
+            << QStringLiteral("insert into temp.tbTovOt select t.IdDoc from main.tbTovOt t join "
+                              "main.[tbSpravka] s on f(s.x) = g (t.y)");
         QTest::newRow("global temporary table")
             << QStringLiteral("CREATE TABLE ##g (a int); INSERT INTO ##g SELECT a FROM #t")
             << QStringLiteral("CREATE TEMP TABLE temp.\"##g\" (a int); INSERT INTO temp.\"##g\" "

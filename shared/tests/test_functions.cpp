@@ -25,6 +25,8 @@ class TestFunctions : public QObject {
 
 private slots:
     void initTestCase() {
+        // A local time with summer time, where a date read as local time would shift.
+        qputenv("TZ", "Europe/Berlin");
         c_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fn"));
         c_.setDatabaseName(QStringLiteral(":memory:"));
         QVERIFY(c_.open());
@@ -131,6 +133,9 @@ private slots:
         QTest::newRow("dateadd day") << "DATEADD(day, 1, '2026-02-28')" << QVariant("2026-03-01");
         QTest::newRow("dateadd month keeps time")
             << "DATEADD(month, -1, '2026-03-31 10:00:00')" << QVariant("2026-02-28 10:00:00");
+        // The server's dates know no time zone: the night the clocks go forward counts as any.
+        QTest::newRow("dateadd across the change to summer time")
+            << "DATEADD(hour, 1, '2026-03-29 01:30:00')" << QVariant("2026-03-29 02:30:00");
         QTest::newRow("datediff month counts boundaries")
             << "DATEDIFF(month, '2026-01-31', '2026-02-01')" << QVariant(1);
         QTest::newRow("datediff day")
@@ -247,6 +252,10 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::newRow("negative length") << "Left('abc', -1)";
         QTest::newRow("bad date") << "Month('31.12.2025')";
+        QTest::newRow("no such day") << "Day('2026-02-30')";
+        QTest::newRow("no such month") << "Day('20261301')";
+        QTest::newRow("letter in the date") << "Year('2026-0a-01')";
+        QTest::newRow("dash in the unseparated form") << "Year('2026-301')";
         QTest::newRow("bad date part") << "DATEADD(week, 1, '2026-01-01')";
         QTest::newRow("concat of one argument") << "CONCAT('a')";
         QTest::newRow("substring of negative length") << "SUBSTRING('abc', 1, -1)";

@@ -1,8 +1,8 @@
--- Indexes of the accounting database that the selection batch of Quillon relies on, for an
+-- Indexes of the accounting database that the batches of Quillon rely on, for an
 -- administrator to run once on the customer's server. Each one lets a step read only the rows
--- of the reconciled period (or of one document or invoice) instead of a whole table. Where
--- the database already has an index leading with the same columns, that one serves and the
--- statement here can be left out. All are named IX_Sverka_... so that they are easy to tell
+-- of the reconciled period (or of one document, invoice or partner) instead of a whole table.
+-- Where the database already has an index leading with the same columns, that one serves and
+-- the statement here can be left out. All are named IX_Sverka_... so that they are easy to tell
 -- from the database's own.
 
 -- Goods documents of the period, with what the batch reads of them: the bookkeeping side is
@@ -10,6 +10,12 @@
 CREATE INDEX IX_Sverka_tbTovOt_DateDoc
     ON buh.dbo.tbTovOt (DateDoc)
     INCLUDE (sv, IdTipDoc, IdPredprPar, IdTovOt, NumDocTov, Seria, Tara1, TaraR1);
+
+-- The goods documents of one partner in one month: the clean-up of leftovers looks among them
+-- for the document of a settled invoice.
+CREATE INDEX IX_Sverka_tbTovOt_Partner
+    ON buh.dbo.tbTovOt (IdPredprPar, DateDoc)
+    INCLUDE (sv, IdTipDoc, NumDocTov);
 
 -- Documents reconciled with an invoice the sender has annulled since: found by the invoice
 -- number, whose mark the batch clears.

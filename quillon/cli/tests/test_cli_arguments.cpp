@@ -141,6 +141,27 @@ private slots:
         QTest::newRow("nor a posting date")
             << QStringList{"reconcile", "--posting-date", "20.03.2025"}
             << "Неизвестный параметр: --posting-date";
+        QTest::newRow("cleanup takes no period")
+            << QStringList{"cleanup", "--from", "01.03.2025"} << "Неизвестный параметр: --from";
+        QTest::newRow("cleanup, empty folder")
+            << QStringList{"cleanup", "--dir", ""} << "Не задана папка настроек";
+        QTest::newRow("cleanup, folder twice")
+            << QStringList{"cleanup", "--dir=a", "--dir=b"} << "Параметр --dir задан дважды";
+    }
+    // cleanup: the settings folder, or none for the usual one.
+    void cleanupAccepted_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("dir");
+        QTest::newRow("usual folder") << QStringList{} << "";
+        QTest::newRow("folder") << QStringList{"--dir", "/etc/q"} << "/etc/q";
+    }
+    void cleanupAccepted() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, dir);
+        const auto p = parseArguments(QStringList{"cleanup"} + options);
+        QVERIFY2(p.ok, qPrintable(p.error));
+        QCOMPARE(p.command, QStringLiteral("cleanup"));
+        QCOMPARE(p.options.configDir, dir);
     }
     // export: the reconcile options, the class, and what the export asks beyond them.
     void exportAccepted_data() {

@@ -329,6 +329,63 @@ private slots:
         QCOMPARE(scalarIn(db, "SELECT COUNT(*) FROM tbSpravka").toInt(), 0);
         QVERIFY(QDir(work.path()).isEmpty());
     }
+
+    // cleanup: invoice 12, left in status 5, finds its goods document: the document and the
+    // invoice are marked, the report is printed; a second run finds nothing more.
+    void cleanupPrintsTheCounts() {
+        QTemporaryDir dir;
+        const QString db = dir.path();
+        makeSample(db);
+        execIn(db, {"UPDATE MainDataBase..history SET InvStatus = 5 WHERE Number = 12"});
+        Run r = run({"cleanup", "--dir", db});
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("Уборка \"мусора\" из сверки завершена.\n"
+                                       "Убрано товарных документов - 1\n"
+                                       "Убрано документов бух.справок - 0\n"));
+        QCOMPARE(scalarIn(db, "SELECT CONCAT(sv, ' ', LEFT(NSF, 25)) FROM tbTovOt WHERE IdDoc = 1")
+                     .toString(),
+                 "1 " + kNsf);
+        QCOMPARE(scalarIn(db, "SELECT sv FROM MainDataBase..invoices WHERE Number = 12").toInt(),
+                 1);
+        r = run({"cleanup"}, db);
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.contains(QStringLiteral("Убрано товарных документов - 0\n")));
+    }
+
+    // A failure after the document was marked: rolled back, exit code 1 with the clean-up's
+    // error and where it happened, nothing printed on the standard output.
+    void cleanupFails() {
+        QTemporaryDir dir;
+        const QString db = dir.path();
+        makeSample(db);
+        execIn(db, {"UPDATE MainDataBase..history SET InvStatus = 5 WHERE Number = 12"});
+        {
+            QSqlDatabase c = sampledb::open(db, QStringLiteral("cli-trigger"));
+            QSqlQuery q(c);
+            QVERIFY(q.exec("CREATE TRIGGER MainDataBase.tr_refuse BEFORE UPDATE ON invoices "
+                           "BEGIN SELECT RAISE(ABORT, 'Отказ сервера'); END"));
+        }
+        db::closeConnection(QStringLiteral("cli-trigger"));
+        const Run r = run({"cleanup", "--dir", db});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.startsWith("Ошибка при уборке \"мусора\": Отказ сервера\n"
+                                  "Место ошибки: qMusor, оператор "),
+                 qPrintable(r.err));
+        QCOMPARE(
+            scalarIn(db, "SELECT CONCAT(sv, ' ', NSF) FROM tbTovOt WHERE IdDoc = 1").toString(),
+            QStringLiteral("0 "));
+    }
+
+    void cleanupRefusesOptions() {
+        const Run r = run({"cleanup", "--filter", "matches"}, db_);
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.startsWith(QStringLiteral("Неизвестный параметр: --filter")),
+                 qPrintable(r.err));
+        QVERIFY(r.err.contains(QStringLiteral("quillon-cli cleanup [--dir ПАПКА]")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliRun)

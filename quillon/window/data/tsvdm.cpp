@@ -14,10 +14,24 @@
 
 namespace quillon {
 
+namespace {
+
+QString noConnection() {
+    return QStringLiteral("Нет соединения с базой данных");
+}
+
+} // namespace
+
 ReconciliationEngine& DbSession::requireEngine() {
     if (!engine)
-        throw db::DbError(QStringLiteral("Нет соединения с базой данных"));
+        throw db::DbError(noConnection());
     return *engine;
+}
+
+const QSqlDatabase& DbSession::requireConnection() {
+    if (!isOpen())
+        throw db::DbError(noConnection());
+    return connection;
 }
 
 TSVDM::TSVDM(QObject* parent) : QObject(parent), worker_(new QObject) {

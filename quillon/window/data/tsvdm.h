@@ -29,6 +29,8 @@ struct DbSession {
     bool isOpen() const { return connection.isValid() && connection.isOpen(); }
     // The engine of the open connection; throws db::DbError when there is none.
     ReconciliationEngine& requireEngine();
+    // The open connection; throws db::DbError when there is none.
+    const QSqlDatabase& requireConnection();
 };
 
 // The data module: the connection BuhConnection and the working tables of its session live

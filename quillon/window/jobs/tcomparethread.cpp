@@ -7,6 +7,25 @@
 
 namespace quillon {
 
+FetchedResultPtr fetchResult(DbSession& session) {
+    auto result = FetchedResultPtr::create();
+    result->opened = true;
+    try {
+        const ReconciliationEngine& engine = session.requireEngine();
+        result->columns = resultColumns();
+        grid::GridModel::ColumnValues values(size_t(result->columns.size()));
+        engine.readResult(ResultFilter::All, [&values](const QVariantList& row) {
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i].push_back(row.at(qsizetype(i)));
+        });
+        result->values = std::move(values);
+    } catch (const std::exception& e) {
+        result->columns.clear();
+        result->error = QString::fromUtf8(e.what());
+    }
+    return result;
+}
+
 TCompareThread::TCompareThread(bool CreateSuspended, QProgressBar* ProgressBar,
                                QStatusBar* StatusBar, QWidget* TopPanel, QWidget* BottomPanel,
                                QWidget* Grid, TSVDM* DataModule, widgets::MessageBoxes* Boxes,
@@ -31,15 +50,9 @@ void TCompareThread::Execute(DbSession& session) {
     }
     // The result is fetched here, while the window is still locked, so that the main thread
     // does not wait for it.
-    auto result = QSharedPointer<FetchedResult>::create();
-    if (session.engine && session.engine->tablesCreated()) {
-        result->opened = true;
-        try {
-            result->rows = session.engine->fetchResult();
-        } catch (const std::exception& e) {
-            result->error = QString::fromUtf8(e.what());
-        }
-    }
+    const FetchedResultPtr result = session.engine && session.engine->tablesCreated()
+                                        ? fetchResult(session)
+                                        : FetchedResultPtr::create();
     EndFrame();
     Synchronize([this, result] { emit FilterOnOffRequested(result); });
 }

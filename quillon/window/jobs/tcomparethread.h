@@ -5,18 +5,27 @@
 #include "engine/resultset.h"
 #include "engine/selectionparameters.h"
 
+#include "grid/gridmodel.h"
+
 #include <QMetaType>
 #include <QSharedPointer>
 
 namespace quillon {
 
-// The result query qSF as the compare job fetched it at its end, or why it could not.
+// The result query qSF as the compare job fetched it at its end, or why it could not. Its
+// rows are held column by column, as the grid holds them, so that the grid takes them over
+// without a copy.
 struct FetchedResult {
     bool opened = false; // false: the working tables do not exist, nothing was opened
     QString error;       // the failure's own text when fetching failed
-    ResultSet rows;
+    QStringList columns;
+    grid::GridModel::ColumnValues values;
 };
-using FetchedResultPtr = QSharedPointer<const FetchedResult>;
+using FetchedResultPtr = QSharedPointer<FetchedResult>;
+
+// On the database thread: the result of the session's engine read whole (opened), or the
+// failure's text.
+FetchedResultPtr fetchResult(DbSession& session);
 
 // The job that forms the reconciliation: drops and re-creates the working tables, runs the
 // selection batch with the window's choices as they were at the start, and fetches the

@@ -900,10 +900,13 @@ void TestWindow::formingTwiceReplacesResult() {
     // A highlight made in the grid is not written back and goes with the old result.
     const int marker = s.model()->fieldIndex("chColor");
     s.model()->setValue(0, marker, true);
+    QVERIFY(s.window->SverkaDBGridEh->setCurrentSourceRow(3));
 
-    // A narrower second period replaces the whole result.
+    // A narrower second period replaces the whole result, shown from its first row.
     s.window->FirstPicker->setDate(QDate(2026, 3, 1));
     QVERIFY(s.form());
+    QVERIFY(s.model()->sourceRowCount() > 3);
+    QCOMPARE(s.window->SverkaDBGridEh->currentSourceRow(), s.model()->sourceRow(0));
     const Session::Totals all = s.totals("1 = 1");
     QCOMPARE(s.model()->sourceRowCount(), all.rows);
     QVERIFY(all.rows < first);
@@ -928,8 +931,11 @@ void TestWindow::filterShowsRowsAndSums() {
     Session s(sample_->path());
     QVERIFY(s.form());
     TfrmAct1N& w = *s.window;
+    QVERIFY(w.SverkaDBGridEh->setCurrentSourceRow(s.model()->sourceRowCount() - 1));
     QTest::mouseClick(w.FilterRG->button(item), Qt::LeftButton);
     QCOMPARE(w.FilterRG->itemIndex(), item);
+    // The result read again is shown from its first row.
+    QCOMPARE(w.SverkaDBGridEh->currentSourceRow(), s.model()->sourceRow(0));
 
     const Session::Totals expected = s.totals(condition);
     QVERIFY(expected.rows > 0);

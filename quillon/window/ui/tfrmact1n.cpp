@@ -167,15 +167,19 @@ void TfrmAct1N::FormBtnClick() {
     CheckAllCB->setChecked(false);
     UnCheckAllCB->setChecked(false);
     PBar1->setValue(0);
-    // Locked at once, so that no second click gets in before the job's own lock arrives.
+    auto* job = new TCompareThread(true, PBar1, BottomStatusBar, TopPanel, BottomPanel,
+                                   SverkaDBGridEh, dataModule_, boxes_, parameters);
+    connect(job, &TCompareThread::TablesCreated, this, [this] { CrT = true; });
+    connect(job, &TCompareThread::FilterOnOffRequested, this, &TfrmAct1N::CompareFinished);
+    StartJob(job);
+}
+
+void TfrmAct1N::StartJob(TBaseThread* job) {
     for (QWidget* w : {static_cast<QWidget*>(TopPanel), static_cast<QWidget*>(BottomPanel),
                        static_cast<QWidget*>(SverkaDBGridEh)})
         w->setEnabled(false);
-    job_ = new TCompareThread(true, PBar1, BottomStatusBar, TopPanel, BottomPanel, SverkaDBGridEh,
-                              dataModule_, boxes_, parameters);
-    connect(job_, &TCompareThread::TablesCreated, this, [this] { CrT = true; });
-    connect(job_, &TCompareThread::FilterOnOffRequested, this, &TfrmAct1N::CompareFinished);
-    job_->Start();
+    job_ = job;
+    job->Start();
 }
 
 void TfrmAct1N::CompareFinished(const FetchedResultPtr& result) {
@@ -226,13 +230,12 @@ void TfrmAct1N::FilterRGClick() {
 }
 
 void TfrmAct1N::FilterOnOff() {
-    auto result = QSharedPointer<FetchedResult>::create();
+    FetchedResultPtr result = FetchedResultPtr::create();
     if (CrT) {
-        result->opened = true;
         try {
-            result->rows =
-                dataModule_->call([](DbSession& s) { return s.requireEngine().fetchResult(); });
+            result = dataModule_->call([](DbSession& s) { return fetchResult(s); });
         } catch (const std::exception& e) {
+            result->opened = true;
             result->error = QString::fromUtf8(e.what());
         }
     }
@@ -242,13 +245,15 @@ void TfrmAct1N::FilterOnOff() {
 void TfrmAct1N::ApplyFilterOnOff(const FetchedResultPtr& result) {
     grid::GridModel* model = SverkaDBGridEh->model();
     const int item = FilterRG->itemIndex();
+    const bool loading = CrT && result->opened && result->error.isEmpty();
     // Closing the set leaves its fields, so that the grid keeps its columns.
-    const QStringList& fields =
-        result->opened && result->error.isEmpty() ? result->rows.columns : resultColumns();
+    const QStringList& fields = loading ? result->columns : resultColumns();
     QList<grid::FieldType> types;
     for (const QString& field : fields)
         types << fieldTypeOf(resultColumnKind(field));
-    model->setFields(fields, types);
+    // Rows of the same fields replace the rows held in one reset of the grid, below.
+    if (!loading || !model->hasFields(fields, types))
+        model->setFields(fields, types);
     chColorField_ = model->fieldIndex(QStringLiteral("chColor"));
     if (CrT && result->opened) {
         if (!result->error.isEmpty()) {
@@ -257,8 +262,19 @@ void TfrmAct1N::ApplyFilterOnOff(const FetchedResultPtr& result) {
                                                result->error);
             return;
         }
-        model->setRows(result->rows.rows);
-        model->setFilter(rowsPassing(resultFilterFor(item), *model));
+        model->swapRows(result->values, rowsPassing(resultFilterFor(item), *model));
+        // A new set starts on its first row.
+        if (model->shownRowCount() > 0)
+            SverkaDBGridEh->setCurrentSourceRow(model->sourceRow(0));
+        // The rows held before are freed on the database thread once the events queued now
+        // (the grid's painting among them) are done, off the user's wait.
+        QMetaObject::invokeMethod(
+            this,
+            [this, old = std::make_shared<grid::GridModel::ColumnValues>(
+                       std::move(result->values))]() mutable {
+                dataModule_->post([old = std::move(old)](DbSession&) {});
+            },
+            Qt::QueuedConnection);
     }
     const bool marking = markingShownFor(item);
     SverkaDBGridEh->setColumnVisible(QStringLiteral("Ch"), marking);
@@ -343,12 +359,5 @@ void TfrmAct1N::closeEvent(QCloseEvent* event) {
         lockWaitDialog_->hide();
     event->accept();
 }
-
-// Follow-up actions; their features fill them.
-void TfrmAct1N::FindBtnClick() {}
-void TfrmAct1N::ClearTrashBtnClick() {}
-void TfrmAct1N::ExcelExportBtnClick() {}
-void TfrmAct1N::CheckAllCBClick() {}
-void TfrmAct1N::UnCheckAllCBClick() {}
 
 } // namespace quillon

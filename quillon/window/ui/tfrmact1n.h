@@ -102,7 +102,7 @@ public:
     // The data module and the message boxes, for the follow-up actions and their jobs.
     TSVDM* dataModule() const { return dataModule_; }
     widgets::MessageBoxes* boxes() const { return boxes_; }
-    // True from the start of a formation until its job has freed itself.
+    // True from the start of a formation or a clean-up until its job has freed itself.
     bool jobRunning() const { return !job_.isNull(); }
     // True from the start of an export until it has ended (also while it asks for the date).
     bool exportRunning() const { return export_ != nullptr; }
@@ -110,6 +110,10 @@ public:
     void setFileOperations(std::shared_ptr<FileOperations> files);
     // The posting-date dialog once it was first asked for (null before).
     TfrmDateSpr* dateDialog() const { return dateSpr_; }
+    // How ExcelSaveDialog is asked: shown modally, or a test's answer in its place. Gives the
+    // chosen file, or an empty text when the user cancels.
+    using FileQuestion = std::function<QString(QFileDialog& dialog)>;
+    void setExcelFileQuestion(FileQuestion ask) { excelQuestion_ = std::move(ask); }
 
     // Applies the chosen filter to the result and shows it (reopening qSF when CrT).
     void FilterOnOff();
@@ -180,16 +184,20 @@ private:
     // FilterOnOff over a result already fetched (by the compare job or by FilterOnOff).
     void ApplyFilterOnOff(const FetchedResultPtr& result);
     void CompareFinished(const FetchedResultPtr& result);
+    // Locks the panels and the grid at once, so that no second click gets in before the job's
+    // own lock arrives, and starts the job.
+    void StartJob(TBaseThread* job);
 
     TSVDM* dataModule_;
     widgets::MessageBoxes* boxes_;
-    QPointer<TCompareThread> job_;
+    QPointer<TBaseThread> job_;
     std::shared_ptr<FileOperations> files_;
     std::shared_ptr<ExportRun> export_;
     TfrmDateSpr* dateSpr_ = nullptr;
     int chColorField_ = -1;
     PartnerEntry searchedPartner_;
     QPointer<widgets::LockWaitDialog> lockWaitDialog_;
+    FileQuestion excelQuestion_;
     bool shownOnce_ = false;
 };
 

@@ -73,7 +73,8 @@ void TfrmAct1N::CreateControls() {
     ExcelSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     ExcelSaveDialog->setFileMode(QFileDialog::AnyFile);
     ExcelSaveDialog->setDefaultSuffix(QStringLiteral("xls"));
-    ExcelSaveDialog->setNameFilter(QStringLiteral("xls (*.xls)"));
+    ExcelSaveDialog->setNameFilters(
+        {QStringLiteral("xls (*.xls)"), QStringLiteral("xlsx (*.xlsx)")});
     ExcelSaveDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     ExcelSaveDialog->setSizeGripEnabled(true);
 }
@@ -253,6 +254,12 @@ void TfrmAct1N::BindEvents() {
     connect(CompleteSverkaBtn, &QPushButton::clicked, this, &TfrmAct1N::CompleteSverkaBtnClick);
     connect(ShowProtokolBtn, &QPushButton::clicked, this, &TfrmAct1N::ShowProtokolBtnClick);
     connect(ExcelExportBtn, &QPushButton::clicked, this, &TfrmAct1N::ExcelExportBtnClick);
+    // A name typed without an extension gets the one of the file type chosen.
+    connect(ExcelSaveDialog, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+        ExcelSaveDialog->setDefaultSuffix(filter.startsWith(QLatin1String("xlsx"))
+                                              ? QStringLiteral("xlsx")
+                                              : QStringLiteral("xls"));
+    });
     // A box changed by the program runs its click handler too.
     connect(CheckAllCB, &QCheckBox::toggled, this, &TfrmAct1N::CheckAllCBClick);
     connect(UnCheckAllCB, &QCheckBox::toggled, this, &TfrmAct1N::UnCheckAllCBClick);

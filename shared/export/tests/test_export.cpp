@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -268,7 +270,17 @@ void TestExport::replacesExistingFile() {
 void TestExport::unwritableFolderFails() {
     QFETCH(QString, kind);
     const QString file = dir_.filePath("no/such/folder/out" + ext(kind));
-    QVERIFY_THROWS_EXCEPTION(spreadsheet::ExportError, spreadsheet::writeFile(sampleTable(), file));
+    QString message;
+    try {
+        spreadsheet::writeFile(sampleTable(), file);
+    } catch (const spreadsheet::ExportError& e) {
+        message = e.message();
+    }
+    // Says in Russian which file and that its folder is missing.
+    const QString folder = QDir::toNativeSeparators(dir_.filePath("no/such/folder"));
+    QCOMPARE(message, "Не удалось записать файл \"" + QDir::toNativeSeparators(file) +
+                          "\": папка \"" + folder + "\" не найдена");
+    QVERIFY(!QFileInfo::exists(file));
 }
 
 void TestExport::excelSerialDays() {

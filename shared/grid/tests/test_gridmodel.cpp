@@ -1,3 +1,4 @@
+#include "grid/fieldvalues.h"
 #include "grid/gridmodel.h"
 
 #include <QAbstractItemModelTester>
@@ -69,6 +70,10 @@ private slots:
     void appendedRowShownWhenItPasses();
     void displayTexts_data();
     void displayTexts();
+    void swappedRowsReplaceTheSet();
+    void swappedValuesConverted_data();
+    void swappedValuesConverted();
+    void hasFields();
     void modelContract();
 };
 
@@ -468,6 +473,102 @@ void TestGridModel::displayTexts() {
     QCOMPARE(m.data(m.index(0, 0)).toString(), text);
 }
 
+void TestGridModel::swappedRowsReplaceTheSet() {
+    GridModel m;
+    fill(m);
+    m.setSort({{Amount, Qt::AscendingOrder}});
+    QCOMPARE(m.sum(Amount), 1000224.75);
+    QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
+    // Three rows given column by column; the flags column is one short.
+    GridModel::ColumnValues values{
+        {"Слива", "Вишня", "Груша"},
+        {5.5, 20.0, 1.25},
+        {QDate(2026, 2, 1), QVariant(), QDate(2026, 2, 3)},
+        {true, false},
+        {qint64(1), qint64(2), qint64(3)},
+    };
+    m.swapRows(values, [](const RowView& r) { return r.number(Amount) > 5; });
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(m.sourceRowCount(), 3);
+    QVERIFY(m.isFiltered());
+    QVERIFY(m.sortKeys().isEmpty());
+    QCOMPARE(shownSourceRows(m), (QList<int>{0, 1}));
+    QCOMPARE(m.value(1, Name).toString(), QStringLiteral("Вишня"));
+    QVERIFY(m.value(2, Flag).isNull());
+    QCOMPARE(m.sum(Amount), 25.5);
+    // The rows held before come back whole, for the caller to free.
+    QCOMPARE(values.size(), size_t(5));
+    QCOMPARE(values[Name].size(), size_t(8));
+    QCOMPARE(values[Name][0].toString(), QStringLiteral("Яблоко"));
+    QCOMPARE(values[Amount][6].toDouble(), 1000000.0);
+    // No values at all: no rows, the fields stay.
+    GridModel::ColumnValues none;
+    m.swapRows(none);
+    QCOMPARE(m.sourceRowCount(), 0);
+    QCOMPARE(m.fieldCount(), 5);
+    QVERIFY(!m.isFiltered());
+}
+
+void TestGridModel::swappedValuesConverted_data() {
+    QTest::addColumn<FieldType>("type");
+    QTest::addColumn<QVariant>("given");
+    QTest::addColumn<QVariant>("held");
+    QTest::addColumn<bool>("asGiven");
+    QTest::newRow("text") << FieldType::Text << QVariant("ООО") << QVariant("ООО") << true;
+    QTest::newRow("number as text") << FieldType::Text << QVariant(12) << QVariant("12") << false;
+    QTest::newRow("integer") << FieldType::Integer << QVariant(qint64(7)) << QVariant(qint64(7))
+                             << true;
+    QTest::newRow("int widened") << FieldType::Integer << QVariant(7) << QVariant(qint64(7))
+                                 << false;
+    QTest::newRow("money") << FieldType::Number << QVariant(1.25) << QVariant(1.25) << true;
+    QTest::newRow("money from text")
+        << FieldType::Number << QVariant("1,25") << QVariant(1.25) << false;
+    QTest::newRow("date") << FieldType::Date << QVariant(QDate(2026, 1, 2))
+                          << QVariant(QDate(2026, 1, 2)) << true;
+    QTest::newRow("date from text")
+        << FieldType::Date << QVariant("2026-01-02") << QVariant(QDate(2026, 1, 2)) << false;
+    QTest::newRow("flag") << FieldType::Boolean << QVariant(true) << QVariant(true) << true;
+    QTest::newRow("flag from integer")
+        << FieldType::Boolean << QVariant(qint64(1)) << QVariant(true) << false;
+    QTest::newRow("null") << FieldType::Number << QVariant() << QVariant() << true;
+    QTest::newRow("typed null") << FieldType::Date << QVariant::fromValue(nullptr) << QVariant()
+                                << false;
+}
+
+void TestGridModel::swappedValuesConverted() {
+    QFETCH(FieldType, type);
+    QFETCH(QVariant, given);
+    QFETCH(QVariant, held);
+    QFETCH(bool, asGiven);
+    QCOMPARE(grid::values::isConverted(given, type), asGiven);
+    GridModel m;
+    m.setFields({"F"}, {type});
+    GridModel::ColumnValues values{{given}};
+    m.swapRows(values);
+    QCOMPARE(m.value(0, 0).typeId(), held.typeId());
+    QCOMPARE(m.value(0, 0), held);
+    // The same as a load of rows gives.
+    m.setRows({{given}});
+    QCOMPARE(m.value(0, 0).typeId(), held.typeId());
+    QCOMPARE(m.value(0, 0), held);
+}
+
+void TestGridModel::hasFields() {
+    GridModel m;
+    fill(m);
+    const QStringList names{"Name", "Amount", "DateDoc", "Flag", "Num"};
+    const QList<FieldType> types{FieldType::Text, FieldType::Number, FieldType::Date,
+                                 FieldType::Boolean, FieldType::Integer};
+    QVERIFY(m.hasFields(names, types));
+    QVERIFY(!m.hasFields(names.mid(0, 4), types.mid(0, 4)));
+    QStringList otherCase = names;
+    otherCase[0] = "NAME";
+    QVERIFY(!m.hasFields(otherCase, types));
+    QList<FieldType> otherType = types;
+    otherType[4] = FieldType::Number;
+    QVERIFY(!m.hasFields(names, otherType));
+}
+
 void TestGridModel::modelContract() {
     GridModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -477,6 +578,8 @@ void TestGridModel::modelContract() {
     m.setSort({{Name, Qt::AscendingOrder}, {Amount, Qt::DescendingOrder}});
     m.setData(m.index(0, Flag), Qt::Checked, Qt::CheckStateRole);
     m.appendRow({"Щавель", 1.0, QDate(2026, 3, 1), false, 5});
+    GridModel::ColumnValues values{{"Репа"}, {2.0}, {QDate(2026, 3, 2)}, {true}, {qint64(6)}};
+    m.swapRows(values, [](const RowView& r) { return r.isTrue(Flag); });
     m.clearFilter();
     m.clear();
     QCOMPARE(m.rowCount(), 0);
