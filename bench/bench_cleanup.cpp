@@ -7,6 +7,7 @@
 //
 //   bench_cleanup [--documents N] [--dir FOLDER] (the sample is made there and kept)
 //                 [--cache MB]                   (page caches as quillon-cli sets them, 64)
+#include "benchsupport.h"
 #include "cleanup/trashcleanup.h"
 #include "engine/sqlitememory.h"
 
@@ -26,16 +27,8 @@ using namespace quillon;
 
 namespace {
 
-void say(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString& text) {
-    say(QStringLiteral("error: ") + text);
-    std::exit(1);
-}
+using bench::fail;
+using bench::say;
 
 QVariant scalar(const QSqlDatabase& c, const QString& sql) {
     QSqlQuery q = db::exec(c, sql);

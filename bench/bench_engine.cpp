@@ -16,6 +16,7 @@
 // medians side by side, the ratio of each pair, and the statements that dominate, each with
 // both times. Generating 1,200,000 documents takes minutes and about 5 GB (invoice files
 // included): --keep keeps the databases for the next run.
+#include "benchsupport.h"
 #include "engine/reconciliationengine.h"
 #include "engine/sqlitememory.h"
 
@@ -38,10 +39,11 @@
 
 namespace {
 
-void say(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+using bench::say;
+
+// Processor time of this process in whole milliseconds: the figure for "one core".
+qint64 cpuMs() {
+    return qint64(bench::processCpuMs());
 }
 
 // Reads every row and column of the tables the batch takes its input from, the quickest way
@@ -96,14 +98,6 @@ void explain(const QSqlDatabase& c, const QString& statement, const QVariantMap&
     }
 }
 
-// Processor time of this process in milliseconds: the figure for "one core", unaffected by
-// other programs sharing the machine.
-qint64 cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 // One formation of the reconciliation and the reading of its result: wall and processor
 // times, the processor time of each statement, the rows read.
 struct Formed {
@@ -141,20 +135,6 @@ Formed formAndRead(quillon::ReconciliationEngine& engine, const quillon::Selecti
     return f;
 }
 
-qint64 median(QList<qint64> v) {
-    if (v.isEmpty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-double medianOf(QList<double> v) {
-    if (v.isEmpty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // The least of several measurements, and all of them.
 struct Best {
     qint64 min = 0;
@@ -164,25 +144,6 @@ struct Best {
         all << QString::number(v);
     }
 };
-
-// The sample database of a folder, generated first when the folder holds none.
-void ensureSample(const QString& dir, int documents, int months, const QDate& today) {
-    if (QDir(dir).exists(QString::fromLatin1(sampledb::kBuhFile)))
-        return;
-    say(QStringLiteral("generating %1 documents over %2 months in %3 ...")
-            .arg(documents)
-            .arg(months)
-            .arg(dir));
-    QElapsedTimer t;
-    t.start();
-    sampledb::Options o;
-    o.documents = documents;
-    o.seed = 7;
-    o.today = today;
-    o.months = months;
-    sampledb::create(dir, o);
-    say(QStringLiteral("  generated in %1 s").arg(t.elapsed() / 1000));
-}
 
 // One month of a long history against one month of three, the same documents a month.
 struct HistoryOptions {
@@ -225,7 +186,7 @@ int historyFigure(const HistoryOptions& h, const QDate& today) {
         s.label = QStringLiteral("%1 months").arg(s.months);
         s.dir = QStringLiteral("%1-history-%2-%3").arg(h.base).arg(s.months).arg(s.documents);
         s.name = QStringLiteral("history-%1").arg(i);
-        ensureSample(s.dir, s.documents, s.months, today);
+        bench::ensureSample(s.dir, s.documents, today, s.months);
         s.c = sampledb::open(s.dir, s.name);
         if (h.cacheMb > 0)
             quillon::limitSqliteMemory(s.c, h.cacheMb);
@@ -283,8 +244,8 @@ int historyFigure(const HistoryOptions& h, const QDate& today) {
         say(QStringLiteral("%1;%2;%3;%4;%5")
                 .arg(s.label)
                 .arg(s.rows)
-                .arg(median(s.cpu))
-                .arg(median(s.wall))
+                .arg(bench::median(s.cpu))
+                .arg(bench::median(s.wall))
                 .arg(all.join(QLatin1Char(' '))));
     }
     QStringList each;
@@ -293,7 +254,7 @@ int historyFigure(const HistoryOptions& h, const QDate& today) {
     say(QStringLiteral("ratio %1 months / 3 months, processor time, pair by pair: median %2"
                        " (min %3, max %4; %5)")
             .arg(h.months)
-            .arg(medianOf(ratios), 0, 'f', 2)
+            .arg(bench::median(ratios), 0, 'f', 2)
             .arg(*std::min_element(ratios.cbegin(), ratios.cend()), 0, 'f', 2)
             .arg(*std::max_element(ratios.cbegin(), ratios.cend()), 0, 'f', 2)
             .arg(each.join(QLatin1Char(' '))));
@@ -302,14 +263,14 @@ int historyFigure(const HistoryOptions& h, const QDate& today) {
         quillon::ReconciliationEngine::batch(QStringLiteral("qSFVib")).statements();
     QList<QPair<qint64, int>> slowest;
     for (auto it = sides[1].steps.cbegin(); it != sides[1].steps.cend(); ++it)
-        slowest << qMakePair(median(it.value()), it.key());
+        slowest << qMakePair(bench::median(it.value()), it.key());
     std::sort(slowest.begin(), slowest.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
     say(QStringLiteral("statements by their median cpu ms: %1 months | 3 months").arg(h.months));
     for (int i = 0; i < std::min<int>(h.profile, int(slowest.size())); ++i)
         say(QStringLiteral("  %1 | %2 ms  #%3 %4")
                 .arg(slowest[i].first, 6)
-                .arg(median(sides[0].steps.value(slowest[i].second)), 6)
+                .arg(bench::median(sides[0].steps.value(slowest[i].second)), 6)
                 .arg(slowest[i].second + 1, 2)
                 .arg(caption(statements.value(slowest[i].second))));
     for (Side& s : sides) {
@@ -387,7 +348,7 @@ int main(int argc, char** argv) {
     double previous = 0;
     for (int size : sizes) {
         const QString dir = QStringLiteral("%1-%2").arg(base).arg(size);
-        ensureSample(dir, size, 3, today);
+        bench::ensureSample(dir, size, today);
         const QString name = QStringLiteral("bench-%1").arg(size);
         QSqlDatabase c = sampledb::open(dir, name);
         if (cacheMb > 0)

@@ -8,6 +8,7 @@
 //
 //   bench_export [--invoices N] [--size BYTES] [--dir FOLDER] [--repeat N]
 //                [--synced N]   (files of the measurement with syncing, 1000 by default)
+#include "benchsupport.h"
 #include "engine/reconciliationengine.h"
 #include "files/fileoperations.h"
 #include "portal/portalexport.h"
@@ -34,20 +35,12 @@ using namespace quillon;
 
 namespace {
 
+using bench::fail;
+using bench::say;
+
 const QDate kToday(2026, 6, 30);
 const QDate kDocDay(2026, 6, 10);
 const QDate kPostingDay(2026, 6, 30); // an open month of the sample
-
-void say(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-void fail(const QString& text) {
-    say(QStringLiteral("error: ") + text);
-    std::exit(1);
-}
 
 // Runs one statement with positional values, prepared once, for each row.
 void insertRows(const QSqlDatabase& c, const QString& sql, int rows,

@@ -8,6 +8,7 @@
 // sample is generated into FOLDER-N the first time (seed 7, as the engine's benchmark).
 //
 //   bench_window [--documents 100000] [--dir FOLDER] [--keep] [--runs 5] [--month]
+#include "benchsupport.h"
 #include "engine/reconciliationengine.h"
 #include "widgets/datepicker.h"
 #include "widgets/recordingmessageboxes.h"
@@ -39,19 +40,10 @@ using namespace quillon;
 
 namespace {
 
-void say(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-double median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::median;
+using bench::processCpuMs;
+using bench::say;
+using bench::threadCpuMs;
 
 // Figures of one run by name, in milliseconds, in the order they were first given.
 struct Figures {
@@ -75,20 +67,6 @@ struct Figures {
         return list.join(QStringLiteral(", "));
     }
 };
-
-// Processor time of the calling thread, or of the whole process (every thread): figures
-// that other programs on a busy machine disturb far less than the clock on the wall.
-double cpuMs(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
-}
-double threadCpuMs() {
-    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
-}
-double processCpuMs() {
-    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
-}
 
 double msSince(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
@@ -226,13 +204,7 @@ int main(int argc, char** argv) {
 
     const QDate today(2026, 6, 30);
     const QString dir = QStringLiteral("%1-%2").arg(base).arg(documents);
-    if (!QDir(dir).exists(QString::fromLatin1(sampledb::kBuhFile))) {
-        sampledb::Options o;
-        o.documents = documents;
-        o.seed = 7;
-        o.today = today;
-        sampledb::create(dir, o);
-    }
+    bench::ensureSample(dir, documents, today);
     qputenv(config::kConfigDirVariable, QDir(dir).absolutePath().toLocal8Bit());
 
     SelectionParameters p;
