@@ -318,10 +318,10 @@ WHERE VidDoc = 7 AND (SumBezNDS < 0 OR SumNDS < 0);
 DROP TABLE IF EXISTS #tbSverInv;
 
 CREATE TABLE #tbSverInv (
-    IdRecipient   int,
-    IdSender      int,
-    CompilingYear int,
-    Number        bigint
+    IdRecipient   int NOT NULL,
+    IdSender      int NOT NULL,
+    CompilingYear int NOT NULL,
+    Number        bigint NOT NULL
 );
 
 INSERT INTO #tbSverInv (IdRecipient, IdSender, CompilingYear, Number)
@@ -330,7 +330,9 @@ FROM MainDataBase..invoices i
 WHERE i.DateTransaction BETWEEN :FirstDate AND :SecDate
   AND +i.IdRecipient IN (:MyIdPlat, :IdOblpo);
 
-CREATE INDEX IX_tbSverInv ON #tbSverInv (IdRecipient, IdSender, CompilingYear, Number);
+-- Each key is gathered once and none is null: declared so, the index lets the invoice insert
+-- below read the documents of each invoice in their own index order without sorting them again.
+CREATE UNIQUE INDEX IX_tbSverInv ON #tbSverInv (IdRecipient, IdSender, CompilingYear, Number);
 
 -- Invoices naming a document of the period that the transaction date did not take (every
 -- invoice gathered has one of the two recipients: naming them lets the test use the index).
