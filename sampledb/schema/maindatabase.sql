@@ -56,9 +56,9 @@ CREATE TABLE invoices (
         CHECK (DateSpr IS date(DateSpr) OR (DateSpr IS datetime(DateSpr) AND time(DateSpr) <> '00:00:00')),
     PRIMARY KEY (IdSender, CompilingYear, Number)
 ) WITHOUT ROWID;
--- The invoices of a period by their key, with their recipient.
+-- The invoices of a period by their key, with their recipient and type.
 CREATE INDEX IX_invoices_DateTransaction
-    ON invoices (DateTransaction, IdSender, CompilingYear, Number, IdRecipient);
+    ON invoices (DateTransaction, IdSender, CompilingYear, Number, IdRecipient, DocumentType);
 CREATE INDEX IX_invoices_IdRecipient ON invoices (IdRecipient);
 CREATE INDEX IX_invoices_invoice ON invoices (invoice);
 

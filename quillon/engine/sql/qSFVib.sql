@@ -318,10 +318,10 @@ WHERE VidDoc = 7 AND (SumBezNDS < 0 OR SumNDS < 0);
 DROP TABLE IF EXISTS #tbSverInv;
 
 CREATE TABLE #tbSverInv (
-    IdRecipient   int,
-    IdSender      int,
-    CompilingYear int,
-    Number        bigint
+    IdRecipient   int NOT NULL,
+    IdSender      int NOT NULL,
+    CompilingYear int NOT NULL,
+    Number        bigint NOT NULL
 );
 
 INSERT INTO #tbSverInv (IdRecipient, IdSender, CompilingYear, Number)
@@ -330,7 +330,9 @@ FROM MainDataBase..invoices i
 WHERE i.DateTransaction BETWEEN :FirstDate AND :SecDate
   AND +i.IdRecipient IN (:MyIdPlat, :IdOblpo);
 
-CREATE INDEX IX_tbSverInv ON #tbSverInv (IdRecipient, IdSender, CompilingYear, Number);
+-- Each key is gathered once and none is null: declared so, the index lets the invoice insert
+-- below read the documents of each invoice in their own index order without sorting them again.
+CREATE UNIQUE INDEX IX_tbSverInv ON #tbSverInv (IdRecipient, IdSender, CompilingYear, Number);
 
 -- Invoices naming a document of the period that the transaction date did not take (every
 -- invoice gathered has one of the two recipients: naming them lets the test use the index).
@@ -387,7 +389,10 @@ ORDER BY k.IdRecipient, k.IdSender, k.CompilingYear, k.Number,
 
 DROP TABLE IF EXISTS #tbSverInv;
 
--- Additional invoices of the period (by their transaction date alone), after the others.
+-- Additional invoices of the period (by their transaction date alone), after the others. They
+-- are picked out (t) in the transaction date's index, which holds the type
+-- (IX_invoices_DateTransaction, IX_Sverka_invoices_DateTransaction), so that only their own
+-- rows are read.
 INSERT INTO #tbSver2 (Number, IdPredpr, NumDoc, DateDoc, UNN, IdPlat, NamePredpr, SumBezNDS,
                       SumNDS, SumSNDS, NSF, NumDoc2, Seria, DocumentType, invoice,
                       dateTransaction, IdTipDoc, CompilingYear)
@@ -402,7 +407,9 @@ SELECT i.Number, i.IdSender,
        IsNull(d.DocNumber, od.DocNumber), IsNull(d.Seria, od.Seria), i.DocumentType, i.invoice,
        i.DateTransaction,
        CASE WHEN i.TotalVat >= 0 THEN 9 WHEN i.TotalVat < 0 THEN 10 END, i.CompilingYear
-FROM MainDataBase..invoices i
+FROM MainDataBase..invoices t
+JOIN MainDataBase..invoices i
+  ON i.IdSender = t.IdSender AND i.CompilingYear = t.CompilingYear AND i.Number = t.Number
 LEFT JOIN MainDataBase..Documents d
   ON d.IdSender = i.IdSender AND d.CompilingYear = i.CompilingYear AND d.Number = i.Number
 -- The earlier invoice is named by its number "UNN-YYYY-NNNNNNNNNN": its year and number are
@@ -425,14 +432,14 @@ JOIN MainDataBase..Documents od
 JOIN MainDataBase..history h
   ON h.IdSender = i.IdSender AND h.CompilingYear = i.CompilingYear AND h.Number = i.Number
 JOIN MainDataBase..tbPredpr sp ON sp.IdPredpr = i.IdSender
-WHERE i.DateTransaction BETWEEN :FirstDate AND :SecDate
+WHERE t.DateTransaction BETWEEN :FirstDate AND :SecDate
+  AND t.DocumentType = 2
   AND IsNull(i.sv, 0) = 0
   AND IsNull(i.IdRecipient, i1.IdRecipient) IN (:MyIdPlat, :IdOblpo)
   AND i.IdSender NOT IN (SELECT IdPredpr FROM MainDataBase..tbNastrPredpr)
   AND (:NDSZero = 1 OR i.TotalVat <> 0)
   AND ((:IdPlat IS NOT NULL AND sp.IdPlat = :IdPlat)
        OR (:IdPlat IS NULL AND sp.IdPlat <> :MyIdPlat))
-  AND i.DocumentType = 2
   AND IsNull(h.InvStatus, 99) NOT IN (5, 6, 7, 9);
 
 -- A document number written with a blank inside ("12 3") loses its first blank.
