@@ -3,6 +3,8 @@
 #include "widgets/messageboxes.h"
 #include "window/data/tsvdm.h"
 
+#include "db/dberror.h"
+
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QWidget>
@@ -105,6 +107,12 @@ void TBaseThread::ShowErrorMessage() {
 
 void TBaseThread::ShowInfoMessage() {
     Synchronize([this, text = DialogMessage] { showMessage(false, text); });
+}
+
+void TBaseThread::ShowFailure(const QString& prefix, const std::exception& error) {
+    qWarning("%s", qUtf8Printable(prefix + db::detailedMessage(error)));
+    DialogMessage = prefix + QString::fromUtf8(error.what());
+    ShowErrorMessage();
 }
 
 void TBaseThread::applyEnabled(bool enabled) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <exception>
 #include <functional>
 
 class QProgressBar;
@@ -69,6 +70,10 @@ protected:
     void ApplyProgressStyle();
     void ShowErrorMessage();
     void ShowInfoMessage();
+
+    // A failure of the job's work: its detailed text in the log, and `prefix` with the
+    // failure's own text in the error box (DialogMessage).
+    void ShowFailure(const QString& prefix, const std::exception& error);
 
 private:
     void run(DbSession& session);

@@ -4,8 +4,6 @@
 #include "cleanup/trashreport.h"
 #include "window/data/tsvdm.h"
 
-#include "db/dberror.h"
-
 namespace quillon {
 
 void TClearTrashThread::Execute(DbSession& session) {
@@ -16,9 +14,7 @@ void TClearTrashThread::Execute(DbSession& session) {
         ShowInfoMessage();
     } catch (const std::exception& e) {
         // Rolled back already, its working tables with it.
-        qWarning("%s", qUtf8Printable(trashErrorPrefix() + db::detailedMessage(e)));
-        DialogMessage = trashErrorPrefix() + QString::fromUtf8(e.what());
-        ShowErrorMessage();
+        ShowFailure(trashErrorPrefix(), e);
     }
     StatusText = doneText();
     ShowStatusText();

@@ -3,8 +3,6 @@
 #include "engine/reconciliationengine.h"
 #include "window/data/tsvdm.h"
 
-#include "db/dberror.h"
-
 namespace quillon {
 
 FetchedResultPtr fetchResult(DbSession& session) {
@@ -42,9 +40,7 @@ void TCompareThread::Execute(DbSession& session) {
         StatusText = doneText();
         ShowStatusText();
     } catch (const std::exception& e) {
-        qWarning("%s", qUtf8Printable(errorPrefix() + db::detailedMessage(e)));
-        DialogMessage = errorPrefix() + QString::fromUtf8(e.what());
-        ShowErrorMessage();
+        ShowFailure(errorPrefix(), e);
         StatusText = DialogMessage;
         ShowStatusText();
     }

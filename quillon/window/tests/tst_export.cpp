@@ -2,6 +2,7 @@
 // of a generated sample database with its invoice folders, the protocol in a folder of its
 // own. The posting-date dialog is answered as it shows.
 #include "window/tests/sampledata.h"
+#include "window/tests/windowcase.h"
 
 #include "widgets/application.h"
 #include "widgets/datepicker.h"
@@ -76,36 +77,27 @@ private:
     QTimer timer_;
 };
 
-// One window over a copy of the sample, its current folder one of its own.
-struct Session {
-    Session(const SampleData& sample) {
+// A copy of the sample, and a current folder of its own while the window works over it.
+struct ExportFolders {
+    explicit ExportFolders(const SampleData& sample) {
         sample.copyWithFolders(dir);
         previous = QDir::currentPath();
         QDir::setCurrent(work.path());
-        qputenv(config::kConfigDirVariable, dir.path().toLocal8Bit());
-        window = std::make_unique<TfrmAct1N>(&dataModule, &boxes);
-        window->FirstPicker->setDate(SampleData::periodStart());
-        window->SecPicker->setDate(SampleData::today());
-        window->show();
     }
-    ~Session() {
-        window.reset();
-        QDir::setCurrent(previous);
-    }
+    ~ExportFolders() { QDir::setCurrent(previous); }
+    ExportFolders(const ExportFolders&) = delete;
+    ExportFolders& operator=(const ExportFolders&) = delete;
 
-    // Presses "Формирование" and waits for the job to end.
-    bool form() {
-        QSignalSpy finished(window.get(), &TfrmAct1N::FormationFinished);
-        QTest::mouseClick(window->FormBtn, Qt::LeftButton);
-        return window->jobRunning() && waitFormation(finished);
-    }
-    bool waitFormation(QSignalSpy& finished) {
-        return (finished.count() > 0 || finished.wait(kTimeout)) &&
-               QTest::qWaitFor([&] { return !window->jobRunning(); }, 5000);
-    }
-    void chooseFilter(int item) {
-        QTest::mouseClick(window->FilterRG->button(item), Qt::LeftButton);
-    }
+    QTemporaryDir dir, work;
+    QString previous;
+};
+
+// One window over a copy of the sample, its current folder one of its own (the window is
+// closed before the current folder is given back).
+struct Session : ExportFolders, WindowCase {
+    explicit Session(const SampleData& sample)
+        : ExportFolders(sample),
+          WindowCase(dir.path(), SampleData::periodStart(), SampleData::today()) {}
 
     // Presses the export button and waits for the export to end; false when it never started.
     bool exportNow() {
@@ -116,12 +108,6 @@ struct Session {
         return done.wait(kTimeout);
     }
 
-    QVariant scalar(const QString& sql) {
-        return dataModule.call([&](DbSession& s) {
-            QSqlQuery q = db::exec(s.connection, sql);
-            return q.next() ? q.value(0) : QVariant();
-        });
-    }
     QStringList column(const QString& sql) {
         return dataModule.call([&](DbSession& s) {
             QSqlQuery q = db::exec(s.connection, sql);
@@ -131,10 +117,6 @@ struct Session {
             return out;
         });
     }
-    void exec(const QString& sql) {
-        dataModule.call([&](DbSession& s) { db::exec(s.connection, sql); });
-    }
-
     QString folder(const char* name) const {
         return dir.filePath(QString::fromUtf8(name)) + QLatin1Char('/');
     }
@@ -160,12 +142,6 @@ struct Session {
         return scalar("SELECT COUNT(*) FROM tbSpravka WHERE NSF LIKE 'Y %' OR NSF LIKE 'N %'")
             .toInt();
     }
-
-    QTemporaryDir dir, work;
-    QString previous;
-    TSVDM dataModule;
-    widgets::RecordingMessageBoxes boxes;
-    std::unique_ptr<TfrmAct1N> window;
 };
 
 grid::GridModel* modelOf(const Session& s) {

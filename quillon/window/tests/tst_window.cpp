@@ -1,5 +1,6 @@
 // The reconciliation window driven as a user would, on a generated sample database.
 #include "window/tests/sampledata.h"
+#include "window/tests/windowcase.h"
 
 #include "widgets/application.h"
 #include "widgets/datepicker.h"
@@ -58,32 +59,16 @@ const int kFormTimeout = 120000;
 const QStringList kSumFields = {"SumBezNDSsf", "SumNDSsf", "SumSNDSsf", "SumBezNDS",
                                 "SumNDS",      "SumSNDS",  "RasBezNDS", "RasNDS"};
 
-// One window on its own data module, over the configuration folder `dir`.
-struct Session {
-    explicit Session(const QString& dir) {
-        qputenv(config::kConfigDirVariable, dir.toLocal8Bit());
-        window = std::make_unique<TfrmAct1N>(&dataModule, &boxes);
-        window->FirstPicker->setDate(SampleData::periodStart());
-        window->SecPicker->setDate(SampleData::today());
-        window->show();
-    }
+// One window on its own data module, over the configuration folder `dir`, for the sample's
+// period.
+struct Session : WindowCase {
+    explicit Session(const QString& dir)
+        : WindowCase(dir, SampleData::periodStart(), SampleData::today()) {}
 
     // Makes the window the active one, so that it gets the keys typed.
     bool activate() {
         QApplication::setActiveWindow(window.get());
         return QTest::qWaitForWindowActive(window.get());
-    }
-
-    // Presses "Формирование" and waits for the job to end.
-    bool form() {
-        QSignalSpy finished(window.get(), &TfrmAct1N::FormationFinished);
-        QTest::mouseClick(window->FormBtn, Qt::LeftButton);
-        if (!window->jobRunning())
-            return false;
-        if (!finished.wait(kFormTimeout))
-            return false;
-        // The job frees itself with its last hand-over.
-        return QTest::qWaitFor([&] { return !window->jobRunning(); }, 5000);
     }
 
     // Rows and the eight sums of #tbSver3 under a condition, computed by the database.
@@ -109,10 +94,6 @@ struct Session {
     }
 
     grid::GridModel* model() const { return window->SverkaDBGridEh->model(); }
-
-    TSVDM dataModule;
-    widgets::RecordingMessageBoxes boxes;
-    std::unique_ptr<TfrmAct1N> window;
 };
 
 // Types text into a control key by key, as the user's keyboard would (Cyrillic included).

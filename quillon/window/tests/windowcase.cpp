@@ -42,18 +42,25 @@ CaseFolder::~CaseFolder() {
         db::closeConnection(name_);
 }
 
-WindowCase::WindowCase(const QString& dir) {
+WindowCase::WindowCase(const QString& dir)
+    : WindowCase(dir, CaseFolder::day(1), CaseFolder::day(31)) {}
+
+WindowCase::WindowCase(const QString& dir, const QDate& first, const QDate& last) {
     qputenv(config::kConfigDirVariable, dir.toLocal8Bit());
     window = std::make_unique<quillon::TfrmAct1N>(&dataModule, &boxes);
-    window->FirstPicker->setDate(CaseFolder::day(1));
-    window->SecPicker->setDate(CaseFolder::day(31));
+    window->FirstPicker->setDate(first);
+    window->SecPicker->setDate(last);
     window->show();
 }
 
 bool WindowCase::form() {
     QSignalSpy finished(window.get(), &quillon::TfrmAct1N::FormationFinished);
     QTest::mouseClick(window->FormBtn, Qt::LeftButton);
-    if (!window->jobRunning() || !finished.wait(120000))
+    return window->jobRunning() && waitFormation(finished);
+}
+
+bool WindowCase::waitFormation(QSignalSpy& finished) {
+    if (finished.count() == 0 && !finished.wait(120000))
         return false;
     // The job frees itself with its last hand-over.
     return QTest::qWaitFor([this] { return !window->jobRunning(); }, 5000);

@@ -7,6 +7,7 @@
 #include "testing/caserows.h"
 
 #include <QDate>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
@@ -40,12 +41,16 @@ private:
     QString error_;
 };
 
-// The reconciliation window over a folder, its period March 2025, its message boxes recorded.
+// The reconciliation window over a folder, its period March 2025 unless given, its message
+// boxes recorded.
 struct WindowCase {
     explicit WindowCase(const QString& dir);
+    WindowCase(const QString& dir, const QDate& first, const QDate& last);
 
     // Presses "Формирование" and waits for the job to end.
     bool form();
+    // Waits for a formation already started to end and its job to free itself.
+    bool waitFormation(QSignalSpy& finished);
     // Clicks an item of "Фильтр".
     void chooseFilter(int item);
     // A statement or a value on the window's own connection (its working tables).
