@@ -126,12 +126,7 @@ void GridModel::swapRows(ColumnValues& values, Predicate filter) {
     }
     values.swap(before);
     rowCount_ = int(rows);
-    resolveAutoTypes();
-    filter_ = std::move(filter);
-    applyFilter();
-    sortKeys_.clear();
-    rebuildShown();
-    endResetModel();
+    finishLoad(std::move(filter));
 }
 
 void GridModel::loadFromQuery(QSqlQuery& query, const QHash<QString, FieldType>& typeHints) {
@@ -162,11 +157,11 @@ void GridModel::loadFromQuery(QSqlQuery& query, const QHash<QString, FieldType>&
     finishLoad();
 }
 
-void GridModel::finishLoad() {
-    // A new set of rows starts unfiltered and unsorted.
+void GridModel::finishLoad(Predicate filter) {
+    // A new set of rows starts unsorted, under the filter given (none unless given).
     resolveAutoTypes();
-    filter_ = {};
-    passes_.clear();
+    filter_ = std::move(filter);
+    applyFilter();
     sortKeys_.clear();
     rebuildShown();
     endResetModel();

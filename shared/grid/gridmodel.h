@@ -150,8 +150,8 @@ private:
     // The filter's verdict on every source row.
     void applyFilter();
     void resolveAutoTypes();
-    // Ends a reset begun by a load: types settled, no filter, no sort.
-    void finishLoad();
+    // Ends a reset begun by a load: types settled, no sort, the filter given (none unless given).
+    void finishLoad(Predicate filter = {});
     const std::vector<int>& ranks(int field) const;
     static void rankTexts(const Column& column, const std::vector<char>& nulls);
     void invalidateField(int field);
