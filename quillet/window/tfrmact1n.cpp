@@ -9,8 +9,8 @@
 #include "grid/datagrid.h"
 #include "partner/partnerlist.h"
 #include "widgets/messageboxes.h"
+#include "widgets/waitcursor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,18 +30,15 @@ namespace {
 class Busy {
 public:
     Busy(QLabel* status, const QString& text) : status_(status) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         status_->setText(text);
         status_->repaint();
     }
-    ~Busy() {
-        status_->clear();
-        QApplication::restoreOverrideCursor();
-    }
+    ~Busy() { status_->clear(); }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 
 private:
+    widgets::WaitCursor wait_;
     QLabel* status_;
 };
 

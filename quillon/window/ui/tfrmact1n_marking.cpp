@@ -4,6 +4,7 @@
 
 #include "widgets/messageboxes.h"
 #include "widgets/radiogroup.h"
+#include "widgets/waitcursor.h"
 #include "window/data/tsvdm.h"
 #include "window/logic/markingpair.h"
 
@@ -11,7 +12,6 @@
 #include "grid/datagrid.h"
 #include "portal/postingdate.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QSignalBlocker>
@@ -49,14 +49,6 @@ void markAll(TfrmAct1N& w, bool markBox) {
     w.FilterOnOff();
 }
 
-// The wait cursor while a large grid is written.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 QString askFile(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -81,7 +73,7 @@ void TfrmAct1N::ExcelExportBtnClick() {
     try {
         // All rows under the filter with the titles and the footer; by the extension, .xlsx or
         // the binary .xls. An existing file is replaced.
-        const WaitCursor wait;
+        const widgets::WaitCursor wait; // a large grid takes a while
         SverkaDBGridEh->exportToFile(file);
     } catch (const spreadsheet::ExportError& e) {
         boxes_->applicationError(this, e.message());
